@@ -1,0 +1,32 @@
+// The host's main window and machine view, found by their titles once per process
+// and shared by every machine, so that a restore can have the view repainted.
+#pragma once
+
+#include <windows.h>
+
+class HostWindows {
+public:
+    // The one set of handles of this process.
+    static HostWindows& OfProcess() noexcept;
+
+    constexpr HostWindows() noexcept = default;
+    HostWindows(const HostWindows&) = delete;
+    HostWindows& operator=(const HostWindows&) = delete;
+
+    // Searches the desktop until the main window has been found; from then on returns
+    // at once. Neither handle is ever cleared or replaced.
+    void Lookup() noexcept;
+
+    // Asks Windows to repaint the machine view, when it is known.
+    void RepaintMachineView() const noexcept;
+
+    HWND MainWindow() const noexcept { return mainWindow_; }
+    HWND MachineView() const noexcept { return machineView_; }
+
+private:
+    static BOOL CALLBACK TestTopLevel(HWND window, LPARAM self) noexcept;
+    static BOOL CALLBACK TestDescendant(HWND window, LPARAM self) noexcept;
+
+    HWND mainWindow_ = nullptr;
+    HWND machineView_ = nullptr;
+};

@@ -1,0 +1,49 @@
+// One machine in a song. It keeps which of the song's machines are muted, and the
+// host position, in its saved block, and puts both back after the song is loaded:
+// the position during init, the mute bytes on the second tick.
+#pragma once
+
+#include <cstdint>
+
+#include "host/machine_ops.h"
+#include "host/machine_ops_ext.h"
+#include "machine/host_windows.h"
+#include "persist/name_sink.h"
+#include "persist/pending_list.h"
+#include "persist/position_accessor.h"
+
+class HostMachine;
+
+class KeeperMachine final : public MachineOps, public MachineOpsExt {
+public:
+    explicit KeeperMachine(HostWindows& windows = HostWindows::OfProcess()) noexcept;
+
+    void* Destroy(std::uint32_t flags) noexcept override;
+    void Init(DataInput* input) noexcept override;
+    void Tick() noexcept override;
+    void Save(DataOutput* output) noexcept override;
+    const char* DescribeValue(std::int32_t, std::int32_t) noexcept override { return "unused"; }
+
+    // The host version, asked of the host until it reports a nonzero one.
+    std::int32_t QueryHostVersion() noexcept;
+
+    // What the host and the tests may look at.
+    MachineOpsExt* ExtendedFace() noexcept { return this; }
+    DataOutput* Sink() noexcept { return &sink_; }
+    const PendingList& Pending() const noexcept { return pending_; }
+    std::int32_t HostVersionField() const noexcept { return hostVersion_; }
+    std::int32_t TickCounter() const noexcept { return tickCounter_; }
+
+private:
+    ~KeeperMachine() = default;  // only Destroy ends a machine, as the host does
+
+    NameSink sink_;
+    HostMachine* thisMachine_;
+    std::uint8_t parameterValue_;  // the host's to fill; nothing here reads it
+    PendingList pending_;
+    std::int32_t hostVersion_ = 0;  // 0 while not yet known
+    DataOutput* activeOutput_ = nullptr;  // set only during save's listing: the sink captures
+    std::int32_t tickCounter_ = -1;  // the restore runs when a tick finds 0
+    PositionAccessor position_;
+    HostWindows& windows_;
+};

@@ -1,0 +1,10 @@
+#include "module/entry_points.h"
+
+#include <new>
+
+#include "machine/keeper_machine.h"
+#include "module/machine_description.h"
+
+extern "C" const MachineDescription* GetInfo() noexcept { return &kMachineDescription; }
+
+extern "C" MachineOps* CreateMachine() noexcept { return new (std::nothrow) KeeperMachine(); }

@@ -1,0 +1,31 @@
+// Reads and sets the host position: through the host's services on hosts of version
+// 2 and later, at a fixed place in the host's memory on older ones.
+#pragma once
+
+#include <cstdint>
+
+#include "persist/host_memory.h"
+
+class HostServices;
+
+class PositionAccessor {
+public:
+    // Where old hosts keep the pointer to their position record, and the position's
+    // distance into that record.
+    static constexpr HostAddress kPositionRecordPointer = 0x4F01B0;
+    static constexpr HostAddress kPositionOffset = 924;
+
+    // Works out the fixed place from the pointer found now; it is never worked out again.
+    PositionAccessor() noexcept;
+
+    // From now on the position goes through the services.
+    void Attach(HostServices* services) noexcept { services_ = services; }
+
+    std::int32_t Get() const noexcept;
+    void Set(std::int32_t position) noexcept;
+
+private:
+    HostAddress fixedPlace_ = 0;
+    bool fixedPlaceKnown_ = false;  // false when the host has no memory at the pointer's address
+    HostServices* services_ = nullptr;
+};

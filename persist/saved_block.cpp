@@ -1,0 +1,40 @@
+#include "persist/saved_block.h"
+
+#include <bit>
+#include <memory>
+#include <new>
+
+#include "host/data_streams.h"
+#include "persist/pending_list.h"
+#include "persist/position_accessor.h"
+
+static_assert(std::endian::native == std::endian::little, "the block's words are little-endian as they lie in memory");
+
+namespace {
+
+// A word the stream leaves unwritten reads as 0, so data that ends early ends the block.
+std::int32_t ReadWord(DataInput& input) noexcept {
+    std::int32_t value = 0;
+    input.Read(&value, sizeof value);
+    return value;
+}
+
+}  // namespace
+
+void WriteWord(DataOutput& output, std::int32_t value) noexcept { output.Write(&value, sizeof value); }
+
+void ReadSavedBlock(DataInput& input, PositionAccessor& position, PendingList& pending) noexcept {
+    const std::int32_t version = ReadWord(input);
+    if (version < kOldestBlockVersion) return;
+    if (version == kBlockVersion) position.Set(ReadWord(input));
+
+    for (std::int32_t n = ReadWord(input); n > 0; n = ReadWord(input)) {
+        // Zero-filled, so a short read leaves defined bytes.
+        std::unique_ptr<char[]> name(new (std::nothrow) char[static_cast<std::size_t>(n)]());
+        if (!name) return;
+        input.Read(name.get(), n);
+        std::uint8_t mute = 0;
+        input.Read(&mute, sizeof mute);
+        if (!pending.Append(std::move(name), n, mute)) return;
+    }
+}

@@ -1,0 +1,17 @@
+// Test control of the host's fixed memory (see fake_host_memory.cpp).
+#pragma once
+
+#include <cstdint>
+
+#include "persist/host_memory.h"
+
+struct FakeHostWord {
+    std::uint32_t value = 0;
+    bool writable = true;
+};
+
+namespace fake_host_memory {
+void Reset();
+void Place(HostAddress address, std::uint32_t value, bool writable = true);
+const FakeHostWord* At(HostAddress address);  // null where nothing was placed
+}  // namespace fake_host_memory

@@ -1,0 +1,119 @@
+#include "tests/support/host_double.h"
+
+#include <cstring>
+#include <sstream>
+
+#include "host/host_machine.h"
+
+namespace {
+
+std::string Pointer(const void* p) {
+    std::ostringstream text;
+    text << p;
+    return text.str();
+}
+
+}  // namespace
+
+void BlockOutput::Write(const void* buffer, std::int32_t count) {
+    writeSizes.push_back(count);
+    const auto* bytesIn = static_cast<const std::uint8_t*>(buffer);
+    bytes.insert(bytes.end(), bytesIn, bytesIn + count);
+}
+
+void BlockInput::Read(void* buffer, std::int32_t count) {
+    ++reads;
+    const std::size_t available = bytes.size() - offset;
+    const std::size_t taken = std::min<std::size_t>(available, static_cast<std::size_t>(count));
+    std::memcpy(buffer, bytes.data() + offset, taken);
+    offset += taken;
+}
+
+HostDouble::Machine& HostDouble::Add(const std::string& name, std::uint8_t mute) {
+    song.push_back({name, {}, true});
+    song.back().record[MuteByteOffset(hostVersion)] = mute;
+    return song.back();
+}
+
+HostDouble::Machine* HostDouble::Named(const std::string& name) {
+    for (Machine& machine : song)
+        if (machine.name == name) return &machine;
+    return nullptr;
+}
+
+std::uint8_t& HostDouble::MuteOf(const std::string& name) { return Named(name)->record[MuteByteOffset(hostVersion)]; }
+
+std::vector<std::string> HostDouble::CallsNamed(const std::string& name) const {
+    std::vector<std::string> found;
+    for (const std::string& call : calls)
+        if (call.compare(0, name.size() + 1, name + "(") == 0) found.push_back(call);
+    return found;
+}
+
+void* HostDouble::ProbeExtendedServices(std::int32_t a, std::int32_t b) {
+    calls.push_back("ProbeExtendedServices(" + std::to_string(a) + ", " + std::to_string(b) + ")");
+    return probeAnswer;
+}
+
+void HostDouble::RegisterExtension(MachineOpsExt* extension) {
+    calls.push_back("RegisterExtension(" + Pointer(extension) + ")");
+    registered = extension;
+}
+
+HostMachine* HostDouble::ThisMachine() {
+    calls.push_back("ThisMachine()");
+    return reinterpret_cast<HostMachine*>(ownRecord.data());
+}
+
+void HostDouble::ApplyMachineSetting(HostMachine* machine, std::int32_t setting) {
+    calls.push_back("ApplyMachineSetting(" + Pointer(machine) + ", " + std::to_string(setting) + ")");
+}
+
+void HostDouble::ListMachineNames(DataOutput* sink) {
+    calls.push_back("ListMachineNames(" + Pointer(sink) + ")");
+    std::vector<std::string> names = listing;
+    if (names.empty())
+        for (const Machine& machine : song) names.push_back(machine.name);
+    for (const std::string& name : names) sink->Write(name.c_str(), static_cast<std::int32_t>(name.size() + 1));
+}
+
+HostMachine* HostDouble::FindMachine(const char* name) {
+    calls.push_back(std::string("FindMachine(") + name + ")");
+    for (Machine& machine : song)
+        if (machine.findable && machine.name == name) return reinterpret_cast<HostMachine*>(machine.record.data());
+    return nullptr;
+}
+
+std::int32_t HostDouble::HostVersion() {
+    calls.push_back("HostVersion()");
+    return hostVersion;
+}
+
+std::int32_t HostDouble::GetPosition() {
+    calls.push_back("GetPosition()");
+    return position;
+}
+
+void HostDouble::SetPosition(std::int32_t value) {
+    calls.push_back("SetPosition(" + std::to_string(value) + ")");
+    position = value;
+}
+
+std::vector<std::uint8_t> Word(std::int32_t value) {
+    const auto u = static_cast<std::uint32_t>(value);
+    return {static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8), static_cast<std::uint8_t>(u >> 16),
+            static_cast<std::uint8_t>(u >> 24)};
+}
+
+std::vector<std::uint8_t> Record(const std::string& nameBytes, std::uint8_t mute) {
+    std::vector<std::uint8_t> record = Word(static_cast<std::int32_t>(nameBytes.size()));
+    record.insert(record.end(), nameBytes.begin(), nameBytes.end());
+    record.push_back(mute);
+    return record;
+}
+
+std::vector<std::uint8_t> Concat(std::initializer_list<std::vector<std::uint8_t>> parts) {
+    std::vector<std::uint8_t> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}

@@ -1,0 +1,75 @@
+// A host for tests: a song of named machines with host records, a service table
+// that records every call with its arguments, and byte streams over a block.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/data_streams.h"
+#include "host/host_services.h"
+
+// The bytes a machine writes as its saved block, and the size of each Write.
+class BlockOutput final : public DataOutput {
+public:
+    void Write(const void* buffer, std::int32_t count) override;
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::int32_t> writeSizes;
+};
+
+// A block handed to init. Reading past the end leaves the rest of the buffer unwritten.
+class BlockInput final : public DataInput {
+public:
+    explicit BlockInput(std::vector<std::uint8_t> block) : bytes(std::move(block)) {}
+    void Read(void* buffer, std::int32_t count) override;
+    std::vector<std::uint8_t> bytes;
+    std::size_t offset = 0;
+    int reads = 0;
+};
+
+class HostDouble final : public HostServices {
+public:
+    struct Machine {
+        std::string name;
+        std::array<std::uint8_t, 256> record{};  // the host's record; the mute byte is at 233 or 253
+        bool findable = true;                    // false: FindMachine does not know the name
+    };
+
+    // Host version 2 unless a test says otherwise.
+    explicit HostDouble(std::int32_t version = 2) : hostVersion(version) {}
+
+    Machine& Add(const std::string& name, std::uint8_t mute = 0);
+    Machine* Named(const std::string& name);
+    std::uint8_t& MuteOf(const std::string& name);  // at the offset of this host's version
+
+    // Service calls, in order, as "Name(arg, arg)".
+    std::vector<std::string> calls;
+    std::vector<std::string> CallsNamed(const std::string& name) const;
+    std::size_t Count(const std::string& name) const { return CallsNamed(name).size(); }
+
+    std::vector<Machine> song;
+    // What ListMachineNames writes into the sink, in order; the song's names when empty.
+    std::vector<std::string> listing;
+    void* probeAnswer = reinterpret_cast<void*>(1);
+    std::int32_t hostVersion;
+    std::int32_t position = 0;
+    std::array<std::uint8_t, 256> ownRecord{};  // what ThisMachine returns
+
+    void* ProbeExtendedServices(std::int32_t a, std::int32_t b) override;
+    void RegisterExtension(MachineOpsExt* extension) override;
+    HostMachine* ThisMachine() override;
+    void ApplyMachineSetting(HostMachine* machine, std::int32_t setting) override;
+    void ListMachineNames(DataOutput* sink) override;
+    HostMachine* FindMachine(const char* name) override;
+    std::int32_t HostVersion() override;
+    std::int32_t GetPosition() override;
+    void SetPosition(std::int32_t position) override;
+
+    MachineOpsExt* registered = nullptr;
+};
+
+// Little-endian words and bytes, to write blocks in tests as they stand in a song.
+std::vector<std::uint8_t> Word(std::int32_t value);
+std::vector<std::uint8_t> Record(const std::string& nameBytes, std::uint8_t mute);  // n, bytes, mute
+std::vector<std::uint8_t> Concat(std::initializer_list<std::vector<std::uint8_t>> parts);
