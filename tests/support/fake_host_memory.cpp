@@ -16,7 +16,7 @@ std::map<HostAddress, FakeHostWord>& Words() {
 namespace fake_host_memory {
 
 void Reset() { Words().clear(); }
-void Place(HostAddress address, std::uint32_t value, bool writable) { Words()[address] = {value, writable}; }
+void Place(HostAddress address, std::uint32_t value, bool writable) { Words()[address] = {value, writable, 0, 0}; }
 const FakeHostWord* At(HostAddress address) {
     const auto it = Words().find(address);
     return it == Words().end() ? nullptr : &it->second;
@@ -25,15 +25,17 @@ const FakeHostWord* At(HostAddress address) {
 }  // namespace fake_host_memory
 
 bool ReadHostWord(HostAddress address, std::uint32_t& word) noexcept {
-    const FakeHostWord* found = fake_host_memory::At(address);
-    if (!found) return false;
-    word = found->value;
+    const auto it = Words().find(address);
+    if (it == Words().end()) return false;
+    ++it->second.reads;
+    word = it->second.value;
     return true;
 }
 
 bool WriteHostWord(HostAddress address, std::uint32_t word) noexcept {
     auto it = Words().find(address);
     if (it == Words().end() || !it->second.writable) return false;
+    ++it->second.writes;
     it->second.value = word;
     return true;
 }

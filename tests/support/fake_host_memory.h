@@ -8,6 +8,8 @@
 struct FakeHostWord {
     std::uint32_t value = 0;
     bool writable = true;
+    int reads = 0;   // successful reads by the machine
+    int writes = 0;  // successful writes by the machine
 };
 
 namespace fake_host_memory {

@@ -1,31 +1,34 @@
 #include "tests/support/host_double.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
 #include "host/host_machine.h"
 
-namespace {
-
-std::string Pointer(const void* p) {
+std::string PointerText(const void* pointer) {
     std::ostringstream text;
-    text << p;
+    text << pointer;
     return text.str();
 }
 
-}  // namespace
-
-void BlockOutput::Write(const void* buffer, std::int32_t count) {
+void BlockOutputStream::Write(const void* buffer, std::int32_t count) {
     writeSizes.push_back(count);
     const auto* bytesIn = static_cast<const std::uint8_t*>(buffer);
     bytes.insert(bytes.end(), bytesIn, bytesIn + count);
 }
 
-void BlockInput::Read(void* buffer, std::int32_t count) {
-    ++reads;
+void BlockInputStream::Read(void* buffer, std::int32_t count) {
+    if (++reads > readLimit) {
+        std::fprintf(stderr, "BlockInputStream: more than %d reads, the reader does not stop at the end of the data\n",
+                     readLimit);
+        std::abort();
+    }
+    readSizes.push_back(count);
     const std::size_t available = bytes.size() - offset;
     const std::size_t taken = std::min<std::size_t>(available, static_cast<std::size_t>(count));
-    std::memcpy(buffer, bytes.data() + offset, taken);
+    if (taken > 0) std::memcpy(buffer, bytes.data() + offset, taken);
     offset += taken;
 }
 
@@ -56,7 +59,7 @@ void* HostDouble::ProbeExtendedServices(std::int32_t a, std::int32_t b) {
 }
 
 void HostDouble::RegisterExtension(MachineOpsExt* extension) {
-    calls.push_back("RegisterExtension(" + Pointer(extension) + ")");
+    calls.push_back("RegisterExtension(" + PointerText(extension) + ")");
     registered = extension;
 }
 
@@ -66,11 +69,16 @@ HostMachine* HostDouble::ThisMachine() {
 }
 
 void HostDouble::ApplyMachineSetting(HostMachine* machine, std::int32_t setting) {
-    calls.push_back("ApplyMachineSetting(" + Pointer(machine) + ", " + std::to_string(setting) + ")");
+    calls.push_back("ApplyMachineSetting(" + PointerText(machine) + ", " + std::to_string(setting) + ")");
 }
 
 void HostDouble::ListMachineNames(DataOutput* sink) {
-    calls.push_back("ListMachineNames(" + Pointer(sink) + ")");
+    calls.push_back("ListMachineNames(" + PointerText(sink) + ")");
+    sinks.push_back(sink);
+    if (lister) {
+        lister(*sink);
+        return;
+    }
     std::vector<std::string> names = listing;
     if (names.empty())
         for (const Machine& machine : song) names.push_back(machine.name);

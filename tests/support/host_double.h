@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,7 @@
 #include "host/host_services.h"
 
 // The bytes a machine writes as its saved block, and the size of each Write.
-class BlockOutput final : public DataOutput {
+class BlockOutputStream final : public DataOutput {
 public:
     void Write(const void* buffer, std::int32_t count) override;
     std::vector<std::uint8_t> bytes;
@@ -19,13 +20,18 @@ public:
 };
 
 // A block handed to init. Reading past the end leaves the rest of the buffer unwritten.
-class BlockInput final : public DataInput {
+// A reader that keeps reading past the end would never return, so after readLimit
+// reads the program aborts with a message instead of hanging. (Not "BlockInput":
+// Windows declares a function of that name.)
+class BlockInputStream final : public DataInput {
 public:
-    explicit BlockInput(std::vector<std::uint8_t> block) : bytes(std::move(block)) {}
+    explicit BlockInputStream(std::vector<std::uint8_t> block) : bytes(std::move(block)) {}
     void Read(void* buffer, std::int32_t count) override;
     std::vector<std::uint8_t> bytes;
     std::size_t offset = 0;
     int reads = 0;
+    std::vector<std::int32_t> readSizes;  // the count of each Read, in order
+    int readLimit = 100000;
 };
 
 class HostDouble final : public HostServices {
@@ -51,6 +57,9 @@ public:
     std::vector<Machine> song;
     // What ListMachineNames writes into the sink, in order; the song's names when empty.
     std::vector<std::string> listing;
+    // When set, ListMachineNames hands the sink to it instead, for writes of any buffer and count.
+    std::function<void(DataOutput& sink)> lister;
+    std::vector<DataOutput*> sinks;  // the sink of every ListMachineNames call
     void* probeAnswer = reinterpret_cast<void*>(1);
     std::int32_t hostVersion;
     std::int32_t position = 0;
@@ -68,6 +77,9 @@ public:
 
     MachineOpsExt* registered = nullptr;
 };
+
+// A pointer as the calls record it.
+std::string PointerText(const void* pointer);
 
 // Little-endian words and bytes, to write blocks in tests as they stand in a song.
 std::vector<std::uint8_t> Word(std::int32_t value);

@@ -1,0 +1,266 @@
+// Hosts below version 2 keep a pointer at address 0x4F01B0, and the position 924
+// bytes past where it points. This program's own image covers that address, as such
+// a host's does, so it can store the pointer before each CreateMachine and watch the
+// DLL as built read and write the position there. The mute byte is byte 253.
+#include "dll_host.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr std::uintptr_t kPointerAddress = 0x4F01B0;
+constexpr int kPositionOffset = 924;
+
+// Large enough that, whatever the size of the code before it, it spans 0x4F01B0.
+alignas(4096) unsigned char g_imageCover[0x400000];
+
+void ExpectImageCoversThePointerAddress() {
+    const auto first = reinterpret_cast<std::uintptr_t>(g_imageCover);
+    const std::uintptr_t end = first + sizeof g_imageCover;
+    if (first > kPointerAddress || kPointerAddress + 4 > end) {
+        char text[128];
+        std::snprintf(text, sizeof text, "the image cover spans %08X..%08X and misses %08X",
+                      static_cast<unsigned>(first), static_cast<unsigned>(end), static_cast<unsigned>(kPointerAddress));
+        Abort(text);
+    }
+}
+
+void StorePointer(std::uintptr_t value) {
+    SetWordAt(reinterpret_cast<void*>(kPointerAddress), static_cast<std::int32_t>(value));
+}
+
+// The host's record that holds the position; every other byte stays as it was.
+struct PositionRecord {
+    static constexpr std::int32_t kUntouched = 0x5A5A5A5A;
+    PositionRecord() {
+        std::memset(bytes, 0xA5, sizeof bytes);
+        SetPosition(kUntouched);
+    }
+    std::int32_t Position() const { return WordAt(bytes + kPositionOffset); }
+    void SetPosition(std::int32_t value) { SetWordAt(bytes + kPositionOffset, value); }
+    void Point() const { StorePointer(reinterpret_cast<std::uintptr_t>(bytes)); }
+    alignas(4) unsigned char bytes[1024];
+};
+
+struct OldHost {
+    const char* label;
+    std::int32_t probeAnswer;
+    std::int32_t version;  // what HostVersion would report
+};
+const OldHost kOldHosts[] = {
+    {"ProbeExtendedServices answers 0", 0, 99},
+    {"HostVersion reports 1", 1, 1},
+    {"HostVersion reports -1", 1, -1},  // compared signed: below 2
+};
+
+void ExpectPositionNeverThroughTheHost(const RecordingHost& host, const OldHost& kind) {
+    ExpectEq(0, host.Count("GetPosition"), "GetPosition calls");
+    ExpectEq(0, host.Count("SetPosition"), "SetPosition calls");
+    if (kind.probeAnswer == 0) ExpectEq(0, host.Count("HostVersion"), "HostVersion calls after a probe of 0");
+    ExpectNoStrayCalls(host);
+}
+
+void LoadWritesThePositionAtTheFixedPlaceAndRestoresByte253(const KeeperDll& dll) {
+    for (const OldHost& kind : kOldHosts) {
+        SubCase(kind.label);
+        PositionRecord record;
+        record.Point();
+        RecordingHost host(kind.probeAnswer, kind.version);
+        host.Add("Kick");
+        host.Add("Snare");
+        host.Byte("Kick", 253) = 0;
+        host.Byte("Snare", 253) = 1;
+        Machine keeper(dll, host);
+
+        SongInput input(Block().Word(1001).Word(16).Record("Kick", 1).Record("Snare", 0).Word(0).bytes);
+        keeper.Init(&input);
+        ExpectEq(16, record.Position(), "position at the fixed place after init");
+
+        keeper.Tick();
+        ExpectEq(0, host.Byte("Kick", 253), "Kick's byte 253 after the first tick");
+        keeper.Tick();
+        ExpectEq(1, host.Byte("Kick", 253), "Kick's byte 253 after the second tick");
+        ExpectEq(0, host.Byte("Snare", 253), "Snare's byte 253 after the second tick");
+        ExpectEq(HostMachineRecord::kUntouched, host.Byte("Kick", 233), "Kick's byte 233");
+        ExpectEq(HostMachineRecord::kUntouched, host.Byte("Snare", 233), "Snare's byte 233");
+        ExpectPositionNeverThroughTheHost(host, kind);
+    }
+}
+
+void SaveReadsThePositionAtTheFixedPlaceAndCapturesByte253(const KeeperDll& dll) {
+    for (const OldHost& kind : kOldHosts) {
+        SubCase(kind.label);
+        PositionRecord record;
+        record.Point();
+        RecordingHost host(kind.probeAnswer, kind.version);
+        host.Add("Kick");
+        host.Add("Snare");
+        host.Byte("Kick", 253) = 1;
+        host.Byte("Kick", 233) = 0;
+        host.Byte("Snare", 253) = 0;
+        host.Byte("Snare", 233) = 1;
+        host.position = 555;  // must not be the one saved
+        Machine keeper(dll, host);
+        keeper.Init(nullptr);
+        record.SetPosition(-7);  // the host moved on after init
+
+        SongOutput output;
+        keeper.Save(&output);
+        ExpectBytes(Block().Word(1001).Word(-7).Record("Kick", 1).Record("Snare", 0).Word(0).bytes, output.bytes,
+                    "saved block");
+        ExpectEq(-7, record.Position(), "position at the fixed place after save");
+        ExpectPositionNeverThroughTheHost(host, kind);
+    }
+}
+
+void OnlyVersion1001BlocksSetThePosition(const KeeperDll& dll) {
+    for (std::int32_t version : {1000, 1002, 999, -1}) {
+        SubCase("version " + std::to_string(version));
+        PositionRecord record;
+        record.Point();
+        RecordingHost host(0, 1);
+        Machine keeper(dll, host);
+        SongInput input(Block().Word(version).Word(0).Word(0).bytes);
+        keeper.Init(&input);
+        ExpectEq(PositionRecord::kUntouched, record.Position(), "position at the fixed place after init");
+    }
+}
+
+void EachMachineKeepsThePlaceFoundAtItsConstruction(const KeeperDll& dll) {
+    PositionRecord first, second, later;
+    RecordingHost host(0, 1);
+    first.Point();
+    Machine firstKeeper(dll, host);
+    second.Point();
+    Machine secondKeeper(dll, host);
+    later.Point();  // stored after both constructions: neither looks again
+
+    SongInput firstBlock(Block().Word(1001).Word(33).Word(0).bytes);
+    firstKeeper.Init(&firstBlock);
+    SongInput secondBlock(Block().Word(1001).Word(44).Word(0).bytes);
+    secondKeeper.Init(&secondBlock);
+    ExpectEq(33, first.Position(), "first machine's place after its init");
+    ExpectEq(44, second.Position(), "second machine's place after its init");
+    ExpectEq(PositionRecord::kUntouched, later.Position(), "place stored after both constructions");
+
+    first.SetPosition(301);
+    SongOutput output;
+    firstKeeper.Save(&output);
+    ExpectEq(301, SavedPosition(output.bytes), "first machine's saved position");
+}
+
+void HostOfVersion2LeavesTheFixedPlaceAlone(const KeeperDll& dll) {
+    PositionRecord record;
+    record.Point();
+    RecordingHost host(1, 2);
+    Machine keeper(dll, host);
+    SongInput input(Block().Word(1001).Word(16).Word(0).bytes);
+    keeper.Init(&input);
+    ExpectEq(16, host.position, "host position after init");
+    ExpectEq(PositionRecord::kUntouched, record.Position(), "position at the fixed place after init");
+
+    host.position = 9;
+    SongOutput output;
+    keeper.Save(&output);
+    ExpectEq(9, SavedPosition(output.bytes), "saved position");
+    ExpectEq(PositionRecord::kUntouched, record.Position(), "position at the fixed place after save");
+}
+
+// Version 0 keeps the fixed place and byte 253, and saves only the terminator.
+void HostReportingVersion0(const KeeperDll& dll) {
+    PositionRecord record;
+    record.Point();
+    RecordingHost host(1, 0);
+    host.Add("Kick");
+    host.Byte("Kick", 253) = 0;
+    Machine keeper(dll, host);
+    SongInput input(Block().Word(1001).Word(16).Record("Kick", 1).Word(0).bytes);
+    keeper.Init(&input);
+    ExpectEq(16, record.Position(), "position at the fixed place after init");
+    keeper.Tick();
+    keeper.Tick();
+    ExpectEq(1, host.Byte("Kick", 253), "Kick's byte 253 after the second tick");
+    ExpectEq(HostMachineRecord::kUntouched, host.Byte("Kick", 233), "Kick's byte 233");
+
+    SongOutput output;
+    keeper.Save(&output);
+    ExpectBytes({0, 0, 0, 0}, output.bytes, "saved block");
+    ExpectEq(0, host.Count("GetPosition") + host.Count("SetPosition"), "position calls to the host");
+}
+
+// Memory set up so that the position word cannot be used, or can only be read.
+struct UnusablePlace {
+    const char* label;
+    std::uintptr_t pointer;     // stored at 0x4F01B0
+    std::int32_t savedPosition;  // what a save must then write as pos
+    bool readOnly = false;       // readable: the word is read, yet never written
+    void* region = nullptr;      // released after the case
+};
+
+std::vector<UnusablePlace> MakeUnusablePlaces() {
+    constexpr SIZE_T kRegion = 0x10000;
+    std::vector<UnusablePlace> places;
+    places.push_back({"pointer 0x10", 0x10, 0});
+
+    void* freed = VirtualAlloc(nullptr, kRegion, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    VirtualFree(freed, 0, MEM_RELEASE);
+    places.push_back({"pointer to a freed region", reinterpret_cast<std::uintptr_t>(freed), 0});
+
+    void* reserved = VirtualAlloc(nullptr, kRegion, MEM_RESERVE, PAGE_NOACCESS);
+    places.push_back({"pointer to reserved, uncommitted memory", reinterpret_cast<std::uintptr_t>(reserved), 0,
+                      false, reserved});
+
+    auto* readOnly = static_cast<unsigned char*>(VirtualAlloc(nullptr, kRegion, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    SetWordAt(readOnly + kPositionOffset, 0x2468);
+    DWORD old;
+    VirtualProtect(readOnly, kRegion, PAGE_READONLY, &old);
+    places.push_back({"pointer to a read-only page", reinterpret_cast<std::uintptr_t>(readOnly), 0x2468, true, readOnly});
+
+    // The word's first two bytes are committed, its last two are not.
+    auto* edge = static_cast<unsigned char*>(VirtualAlloc(nullptr, kRegion, MEM_RESERVE, PAGE_NOACCESS));
+    VirtualAlloc(edge, 4096, MEM_COMMIT, PAGE_READWRITE);
+    places.push_back({"position word straddling the end of committed memory",
+                      reinterpret_cast<std::uintptr_t>(edge) + 4096 - 2 - kPositionOffset, 0, false, edge});
+    return places;
+}
+
+void UnusableFixedPlacesDoNotCrash(const KeeperDll& dll) {
+    for (const UnusablePlace& place : MakeUnusablePlaces()) {
+        SubCase(place.label);
+        StorePointer(place.pointer);
+        RecordingHost host(0, 1);
+        Machine keeper(dll, host);
+        SongInput input(Block().Word(1001).Word(77).Word(0).bytes);
+        keeper.Init(&input);
+        SongOutput output;
+        keeper.Save(&output);
+        ExpectEq(place.savedPosition, SavedPosition(output.bytes), "saved position");
+        ExpectEq(place.savedPosition, SavedPosition(ExpectMutesRoundTrip(dll, 0, 1, 253)),
+                 "saved position of the round trip");
+        if (place.readOnly) {
+            ExpectEq(place.savedPosition, WordAt(reinterpret_cast<void*>(place.pointer + kPositionOffset)),
+                     "read-only position word after init");
+        }
+        if (place.region) VirtualFree(place.region, 0, MEM_RELEASE);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ExpectImageCoversThePointerAddress();
+    return RunScenarios(
+        argc, argv,
+        {
+            {"load writes the position at the fixed place and restores byte 253",
+             LoadWritesThePositionAtTheFixedPlaceAndRestoresByte253},
+            {"save reads the position at the fixed place and captures byte 253",
+             SaveReadsThePositionAtTheFixedPlaceAndCapturesByte253},
+            {"only version 1001 blocks set the position", OnlyVersion1001BlocksSetThePosition},
+            {"each machine keeps the place found at its construction", EachMachineKeepsThePlaceFoundAtItsConstruction},
+            {"a host of version 2 leaves the fixed place alone", HostOfVersion2LeavesTheFixedPlaceAlone},
+            {"a host reporting version 0", HostReportingVersion0},
+            {"unusable fixed places do not crash", UnusableFixedPlacesDoNotCrash},
+        });
+}

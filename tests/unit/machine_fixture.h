@@ -1,0 +1,95 @@
+// What the machine tests share: machines that end as the host ends them, a clean
+// host memory and desktop for every test, and readable views of a machine's state.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "machine/host_windows.h"
+#include "machine/keeper_machine.h"
+#include "persist/pending_list.h"
+#include "tests/support/fake_host_memory.h"
+#include "tests/support/host_double.h"
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Ends a machine through its destroy position, freeing it, as the host does.
+struct DestroyMachine {
+    void operator()(KeeperMachine* machine) const noexcept { machine->Destroy(1); }
+};
+using MachinePtr = std::unique_ptr<KeeperMachine, DestroyMachine>;
+
+// A pending entry as a test compares it: all n stored bytes and the mute byte.
+using Entry = std::pair<std::string, int>;
+
+inline std::vector<Entry> EntriesOf(const PendingList& list) {
+    std::vector<Entry> entries;
+    list.ForEach([&](const PendingEntry& entry) {
+        entries.emplace_back(std::string(entry.name.get(), static_cast<std::size_t>(entry.size)), entry.mute);
+    });
+    return entries;
+}
+
+// Zero-terminated names as the machine stores them: the text and its zero byte.
+inline std::string Stored(const std::string& text) { return text + std::string(1, '\0'); }
+
+// The block of a save that recorded these (stored name, mute byte) records.
+inline Bytes FullBlock(std::int32_t position, const std::vector<Entry>& records) {
+    Bytes block = Concat({Word(1001), Word(position)});
+    for (const auto& [name, mute] : records) {
+        const Bytes record = Record(name, static_cast<std::uint8_t>(mute));
+        block.insert(block.end(), record.begin(), record.end());
+    }
+    const Bytes end = Word(0);
+    block.insert(block.end(), end.begin(), end.end());
+    return block;
+}
+
+class MachineTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetPlatform(); }
+    void TearDown() override { ResetPlatform(); }
+
+    // Constructed with this test's own window handles, the services filled in; not yet initialised.
+    MachinePtr Create(HostDouble& host) {
+        MachinePtr machine(new KeeperMachine(windows));
+        machine->services = &host;
+        return machine;
+    }
+
+    // A new machine: init without a block.
+    MachinePtr Fresh(HostDouble& host) {
+        MachinePtr machine = Create(host);
+        machine->Init(nullptr);
+        return machine;
+    }
+
+    // A machine of a loaded song: init with this block.
+    MachinePtr Loaded(HostDouble& host, const Bytes& block) {
+        MachinePtr machine = Create(host);
+        BlockInputStream input(block);
+        machine->Init(&input);
+        return machine;
+    }
+
+    static Bytes Saved(KeeperMachine& machine) {
+        BlockOutputStream output;
+        machine.Save(&output);
+        return output.bytes;
+    }
+
+    HostWindows windows;
+
+private:
+    static void ResetPlatform() {
+        fake_host_memory::Reset();
+#ifndef _WIN32
+        fake_desktop::Reset();
+#endif
+    }
+};

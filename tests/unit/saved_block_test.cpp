@@ -1,0 +1,191 @@
+// The saved block byte for byte: what save writes, what init reads back into the
+// position and the pending list, and how reading ends on short or odd data.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstddef>
+
+#include "persist/saved_block.h"
+#include "persist/position_accessor.h"
+#include "tests/unit/machine_fixture.h"
+
+namespace {
+
+// The 22 bytes of a block with pos 16 and one machine "Kick" muted with byte 1.
+const Bytes kWorkedExample = {0xE9, 0x03, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00,
+                              0x00, 0x4B, 0x69, 0x63, 0x6B, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00};
+
+// What reading a block left: the positions set, the entries pending, the bytes taken.
+struct ReadResult {
+    std::vector<std::string> positionSets;
+    std::vector<Entry> entries;
+    std::size_t consumed;
+    std::vector<std::int32_t> readSizes;
+};
+
+ReadResult Read(const Bytes& block) {
+    HostDouble host;
+    PositionAccessor position;
+    position.Attach(&host);
+    PendingList pending;
+    BlockInputStream input(block);
+    ReadSavedBlock(input, position, pending);
+    return {host.CallsNamed("SetPosition"), EntriesOf(pending), input.offset, input.readSizes};
+}
+
+using SavedBlock = MachineTest;
+
+TEST_F(SavedBlock, ReadingFollowsTheVersionAndEndsAtTheFirstCountBelowOne) {
+    const Bytes kick = Record(Stored("Kick"), 1);
+    const Bytes snare = Record(Stored("Snare"), 2);
+    struct Case {
+        const char* name;
+        Bytes block;
+        std::vector<std::string> positionSets;
+        std::vector<Entry> entries;
+        std::size_t consumed;
+    };
+    const Case cases[] = {
+        {"no data at all", {}, {}, {}, 0},
+        {"the empty block", {0, 0, 0, 0}, {}, {}, 4},
+        {"version 999 reads nothing more", Concat({Word(999), Word(16), kick, Word(0)}), {}, {}, 4},
+        {"version -1 reads nothing more", Concat({Word(-1), kick, Word(0)}), {}, {}, 4},
+        {"most negative version", Concat({Word(INT_MIN), kick, Word(0)}), {}, {}, 4},
+        {"1001 without records", {0xE9, 0x03, 0, 0, 0x78, 0x56, 0x34, 0x12, 0, 0, 0, 0}, {"SetPosition(305419896)"}, {}, 12},
+        {"the worked example", kWorkedExample, {"SetPosition(16)"}, {{Stored("Kick"), 1}}, 22},
+        {"a negative position passes unchanged", FullBlock(-5, {}), {"SetPosition(-5)"}, {}, 12},
+        {"1000 has no position", Concat({Word(1000), kick, Word(0)}), {}, {{Stored("Kick"), 1}}, 18},
+        {"1002 takes the next word as the first count",
+         Concat({{0xEA, 0x03, 0x00, 0x00}, kick, Word(0)}), {}, {{Stored("Kick"), 1}}, 18},
+        {"largest version reads like 1000", Concat({Word(INT_MAX), kick, Word(0)}), {}, {{Stored("Kick"), 1}}, 18},
+        {"count -1 ends the records", Concat({Word(1001), Word(3), kick, {0xFF, 0xFF, 0xFF, 0xFF}, snare, Word(0)}),
+         {"SetPosition(3)"}, {{Stored("Kick"), 1}}, 22},
+        {"most negative count ends the records", Concat({Word(1000), kick, Word(INT_MIN), snare}), {},
+         {{Stored("Kick"), 1}}, 18},
+        {"bytes after the terminator are not read", Concat({FullBlock(0, {}), kick}), {"SetPosition(0)"}, {}, 12},
+        {"equal names stay two entries in stored order",
+         Concat({Word(1000), kick, snare, Record(Stored("Kick"), 3), Word(0)}), {},
+         {{Stored("Kick"), 1}, {Stored("Snare"), 2}, {Stored("Kick"), 3}}, 4 + 10 + 11 + 10 + 4},
+        {"a name without a zero byte is kept as its n bytes", Concat({Word(1000), Record("Kick", 4), Word(0)}), {},
+         {{"Kick", 4}}, 17},
+        {"bytes after a name's zero are kept", Concat({Word(1000), Record(std::string("Kick\0ab", 7), 5), Word(0)}),
+         {}, {{std::string("Kick\0ab", 7), 5}}, 20},
+        {"data ending after the position", Concat({Word(1001), Word(6)}), {"SetPosition(6)"}, {}, 8},
+        {"data ending after version 1001 sets position 0", Word(1001), {"SetPosition(0)"}, {}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReadResult result = Read(c.block);
+        EXPECT_EQ(result.positionSets, c.positionSets);
+        EXPECT_EQ(result.entries, c.entries);
+        EXPECT_EQ(result.consumed, c.consumed);
+    }
+}
+
+TEST_F(SavedBlock, EachValueIsReadWithOneRead) {
+    EXPECT_EQ(Read(kWorkedExample).readSizes, (std::vector<std::int32_t>{4, 4, 4, 5, 1, 4}));
+}
+
+TEST_F(SavedBlock, SaveWritesTheWorkedExample) {
+    HostDouble host;
+    host.Add("Kick", 1);
+    host.position = 16;
+    MachinePtr machine = Fresh(host);
+    EXPECT_EQ(Saved(*machine), kWorkedExample);
+}
+
+TEST_F(SavedBlock, SaveRecordsEveryFoundMachineInListedOrder) {
+    HostDouble host;
+    host.Add("Kick", 1);
+    host.Add("Snare", 1).findable = false;
+    host.Add("Hat", 0xFF);
+    host.Add("Bass Line", 0);
+    host.listing = {"Hat", "Snare", "Kick", "Bass Line", "Kick"};
+    host.position = -300;
+    MachinePtr machine = Fresh(host);
+    BlockOutputStream output;
+    machine->Save(&output);
+    EXPECT_EQ(output.bytes, FullBlock(-300, {{Stored("Hat"), 0xFF},
+                                             {Stored("Kick"), 1},
+                                             {Stored("Bass Line"), 0},
+                                             {Stored("Kick"), 1}}));
+    EXPECT_EQ(output.writeSizes, (std::vector<std::int32_t>{4, 4, 4, 4, 1, 4, 5, 1, 4, 10, 1, 4, 5, 1, 4}));
+}
+
+TEST_F(SavedBlock, ASaveWithNothingFoundIsTwelveBytes) {
+    HostDouble host;
+    host.Add("Kick", 1).findable = false;
+    host.position = 16;
+    MachinePtr machine = Fresh(host);
+    EXPECT_EQ(Saved(*machine), (Bytes{0xE9, 0x03, 0, 0, 0x10, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+// A block cut at any byte: reading ends, every record that is whole is pending, and
+// a record cut short is pending with what arrived, its missing bytes zero.
+TEST_F(SavedBlock, ABlockCutAnywhereEndsTheReading) {
+    const std::int32_t pos = 0x12345678;
+    const std::vector<Entry> records = {{Stored("Kick"), 1}, {Stored("Snare"), 2}};
+    const Bytes block = FullBlock(pos, records);
+    const std::size_t fullReads = Read(block).readSizes.size();
+
+    for (std::size_t cut = 0; cut <= block.size(); ++cut) {
+        SCOPED_TRACE("cut at byte " + std::to_string(cut));
+        const Bytes prefix(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(cut));
+        const ReadResult result = Read(prefix);
+        EXPECT_LE(result.readSizes.size(), fullReads);
+
+        // Version bytes E9 03 00 00: a single byte reads as 233, two or more as 1001.
+        std::vector<std::string> positionSets;
+        if (cut >= 2) {
+            std::uint32_t partial = 0;
+            for (std::size_t i = 4; i < std::min<std::size_t>(cut, 8); ++i) partial |= std::uint32_t{block[i]} << (8 * (i - 4));
+            positionSets.push_back("SetPosition(" + std::to_string(static_cast<std::int32_t>(partial)) + ")");
+        }
+        EXPECT_EQ(result.positionSets, positionSets);
+
+        std::vector<Entry> entries;
+        std::size_t start = 8;
+        for (const auto& [name, mute] : records) {
+            if (cut <= start) break;  // no byte of the count arrived: it reads as 0
+            std::string arrived(name.size(), '\0');
+            for (std::size_t i = 0; i < name.size() && start + 4 + i < cut; ++i) arrived[i] = static_cast<char>(block[start + 4 + i]);
+            const std::size_t muteAt = start + 4 + name.size();
+            entries.emplace_back(arrived, muteAt < cut ? mute : 0);
+            start = muteAt + 1;
+        }
+        EXPECT_EQ(result.entries, entries);
+    }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kHugeAllocationsFail = true;  // the sanitizer options cap allocations
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kHugeAllocationsFail = true;
+#else
+constexpr bool kHugeAllocationsFail = sizeof(void*) == 4;
+#endif
+#else
+constexpr bool kHugeAllocationsFail = sizeof(void*) == 4;  // 2 GiB never fits a 32-bit process
+#endif
+
+// A count for which no name buffer can be had ends the reading there: what was read
+// before stays pending and is restored, and nothing leaks.
+TEST_F(SavedBlock, NoMemoryForANameEndsTheReadingThere) {
+    if (!kHugeAllocationsFail) GTEST_SKIP() << "this allocator might hand out 2 GiB";
+    HostDouble host;
+    host.Add("Kick", 0);
+    host.Add("Snare", 0);
+    BlockInputStream input(Concat({Word(1001), Word(7), Record(Stored("Kick"), 1), Word(INT_MAX), Record(Stored("Snare"), 2), Word(0)}));
+    MachinePtr machine = Create(host);
+    machine->Init(&input);
+    EXPECT_EQ(host.position, 7);
+    EXPECT_EQ(EntriesOf(machine->Pending()), (std::vector<Entry>{{Stored("Kick"), 1}}));
+    EXPECT_EQ(input.offset, 8u + 10u + 4u) << "no byte after the huge count is read";
+    machine->Tick();
+    machine->Tick();
+    EXPECT_EQ(host.MuteOf("Kick"), 1);
+    EXPECT_EQ(host.MuteOf("Snare"), 0);
+}
+
+}  // namespace

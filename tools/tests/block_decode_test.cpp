@@ -1,0 +1,276 @@
+// How the inspector decodes good and bad blocks: what it shows, and the offset
+// and message for every way a reader would read a block otherwise than meant.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tools/inspector/block_decode.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using inspector::DecodeBlock;
+using inspector::DecodedBlock;
+
+// Block builders, little-endian as the machine writes them.
+Bytes operator+(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+Bytes W(std::int32_t value) {
+    const auto u = static_cast<std::uint32_t>(value);
+    return {std::uint8_t(u), std::uint8_t(u >> 8), std::uint8_t(u >> 16), std::uint8_t(u >> 24)};
+}
+Bytes Rec(const std::string& name, std::uint8_t mute) {  // name with its terminating zero
+    Bytes bytes = W(static_cast<std::int32_t>(name.size() + 1)) + Bytes(name.begin(), name.end());
+    bytes.push_back(0);
+    bytes.push_back(mute);
+    return bytes;
+}
+Bytes RawRec(const Bytes& name, std::uint8_t mute) {  // exactly these name bytes
+    Bytes bytes = W(static_cast<std::int32_t>(name.size())) + name;
+    bytes.push_back(mute);
+    return bytes;
+}
+Bytes Cut(const Bytes& bytes, std::size_t size) { return Bytes(bytes.begin(), bytes.begin() + size); }
+
+DecodedBlock Decode(const Bytes& bytes) { return DecodeBlock(bytes.data(), bytes.size()); }
+
+std::string Name(const inspector::DecodedRecord& record) { return {record.name.begin(), record.name.end()}; }
+
+const Bytes kWorkedExample = W(1001) + W(16) + Rec("Kick", 1) + W(0);
+
+TEST(DecodeBlock, ReadsTheWorkedExampleAsItsWriterMeantIt) {
+    ASSERT_EQ(kWorkedExample.size(), 22u);
+    const DecodedBlock block = Decode(kWorkedExample);
+    EXPECT_TRUE(block.Good());
+    EXPECT_EQ(block.version, 1001);
+    EXPECT_TRUE(block.hasPos);
+    EXPECT_EQ(block.pos, 16);
+    ASSERT_EQ(block.records.size(), 1u);
+    EXPECT_EQ(block.records[0].offset, 8u);
+    EXPECT_EQ(block.records[0].n, 5);
+    EXPECT_EQ(Name(block.records[0]), std::string("Kick\0", 5));
+    EXPECT_EQ(block.records[0].mute, 1);
+    EXPECT_TRUE(block.hasEnd);
+    EXPECT_EQ(block.endOffset, 18u);
+}
+
+struct GoodCase {
+    const char* what;
+    Bytes bytes;
+    bool hasPos;
+    std::int32_t pos;
+    std::vector<std::string> names;  // as stored, zero bytes included
+    std::vector<std::uint8_t> mutes;
+};
+
+TEST(DecodeBlock, GoodBlocks) {
+    const std::vector<GoodCase> cases = {
+        {"no machine listed: 12 bytes", W(1001) + W(-7) + W(0), true, -7, {}, {}},
+        {"version 1000 has no pos", W(1000) + Rec("Kick", 1) + W(0), false, 0, {std::string("Kick\0", 5)}, {1}},
+        {"equal names stay two records in order", W(1001) + W(0) + Rec("A", 0) + Rec("A", 255) + W(0), true, 0,
+         {std::string("A\0", 2), std::string("A\0", 2)}, {0, 255}},
+        {"a name without its zero", W(1001) + W(1) + RawRec({'K', 'i', 'c', 'k'}, 0) + W(0), true, 1, {"Kick"}, {0}},
+        {"a name whose bytes go on after a zero", W(1001) + W(1) + RawRec({'A', 0, 'B', 0}, 2) + W(0), true, 1,
+         {std::string("A\0B\0", 4)}, {2}},
+        {"a one-byte name that is only its zero", W(1001) + W(1) + RawRec({0}, 9) + W(0), true, 1,
+         {std::string("\0", 1)}, {9}},
+    };
+    for (const GoodCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DecodedBlock block = Decode(c.bytes);
+        EXPECT_TRUE(block.Good()) << (block.problems.empty() ? "" : block.problems[0].message);
+        EXPECT_EQ(block.hasPos, c.hasPos);
+        EXPECT_EQ(block.pos, c.pos);
+        ASSERT_EQ(block.records.size(), c.names.size());
+        for (std::size_t i = 0; i < c.names.size(); ++i) {
+            EXPECT_EQ(Name(block.records[i]), c.names[i]);
+            EXPECT_EQ(block.records[i].mute, c.mutes[i]);
+        }
+    }
+}
+
+struct BadCase {
+    const char* what;
+    Bytes bytes;
+    std::vector<std::size_t> offsets;  // of every problem, in order
+    const char* firstMessage;          // a part of the first problem's message
+};
+
+TEST(DecodeBlock, BadBlocksNameTheOffsetOfEachProblem) {
+    const Bytes versionOnly = W(1001);
+    const std::vector<BadCase> cases = {
+        {"no bytes at all", {}, {0}, "the block is empty"},
+        {"version cut off", {0xE9, 0x03}, {0}, "version is cut off after 2 of its 4 bytes: a reader takes it as 1001"},
+        {"the empty block", W(0), {0}, "version 0 is below 1000: a reader stops here"},
+        {"version 999, records after it", W(999) + Rec("Kick", 1) + W(0), {0, 4}, "below 1000"},
+        {"version -1", W(-1), {0}, "version -1 is below 1000"},
+        {"version 1002 takes the pos word as a count", W(1002) + W(0) + W(0), {0, 8},
+         "newer than 1001: a reader takes it as 1000 and reads the word at offset 4 as the first count"},
+        {"the block ends before pos", versionOnly, {4}, "ends before pos"},
+        {"pos cut off", versionOnly + Bytes{1, 2, 3}, {4}, "pos is cut off after 3 of its 4 bytes"},
+        {"no terminator after the pos", W(1001) + W(16), {8}, "the terminator is missing"},
+        {"no terminator after a record", W(1001) + W(16) + Rec("Kick", 1), {18}, "the terminator is missing"},
+        {"terminator cut off", W(1001) + W(16) + Rec("Kick", 1) + Bytes{0, 0}, {18},
+         "the count is cut off after 2 of its 4 bytes"},
+        {"a negative count", W(1001) + W(16) + W(-1), {8}, "count -1 is negative: a reader ends the records here"},
+        {"a negative count with records after it", W(1001) + W(16) + W(-5) + Rec("Kick", 1) + W(0), {8, 12},
+         "count -5 is negative"},
+        {"bytes after the terminator", kWorkedExample + Bytes{0xAA, 0xBB}, {22},
+         "2 byte(s) after the terminator, which a reader never reads"},
+        {"a name cut off", W(1001) + W(16) + W(5) + Bytes{'K', 'i'}, {12},
+         "record 1 declares 5 name byte(s) but only 2 remain"},
+        {"a huge count with little after it", W(1000) + W(0x7FFFFFFF) + Bytes{'A'}, {8},
+         "declares 2147483647 name byte(s) but only 1 remain"},
+        {"the mute byte missing", W(1001) + W(16) + Rec("A", 0) + W(3) + Bytes{'B', 'C', 0}, {22},
+         "record 2 ends before its mute byte"},
+    };
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DecodedBlock block = Decode(c.bytes);
+        ASSERT_FALSE(block.Good());
+        std::vector<std::size_t> offsets;
+        for (const auto& problem : block.problems) offsets.push_back(problem.offset);
+        EXPECT_EQ(offsets, c.offsets);
+        EXPECT_NE(block.problems[0].message.find(c.firstMessage), std::string::npos) << block.problems[0].message;
+    }
+}
+
+TEST(DecodeBlock, TheEmptyBlockIsNamedAsSuch) {
+    EXPECT_NE(Decode(W(0)).problems[0].message.find("empty block of a host that reported version 0"),
+              std::string::npos);
+    EXPECT_EQ(Decode(W(0) + W(0)).problems[0].message.find("empty block"), std::string::npos);
+}
+
+// Every cut of a good block before its last byte is a block that a reader would
+// read otherwise: each one is reported, at or before the cut, and what stands
+// before the cut decodes as in the whole block.
+TEST(DecodeBlock, EveryTruncationOfAGoodBlockIsReported) {
+    const Bytes whole = W(1001) + W(-300) + Rec("Kick", 1) + Rec("Bass line", 0) + RawRec({'X', 0xFF}, 7) + W(0);
+    const DecodedBlock full = Decode(whole);
+    ASSERT_TRUE(full.Good());
+    for (std::size_t size = 0; size < whole.size(); ++size) {
+        SCOPED_TRACE("cut to " + std::to_string(size) + " bytes");
+        const DecodedBlock block = Decode(Cut(whole, size));
+        ASSERT_EQ(block.problems.size(), 1u);
+        EXPECT_LE(block.problems[0].offset, size);
+        EXPECT_FALSE(block.hasEnd);
+        EXPECT_LE(block.records.size(), full.records.size());
+        for (std::size_t i = 0; i < block.records.size(); ++i) {
+            SCOPED_TRACE("record " + std::to_string(i + 1));
+            EXPECT_EQ(block.records[i].offset, full.records[i].offset);
+            EXPECT_EQ(block.records[i].n, full.records[i].n);
+            const auto& cut = block.records[i].name;
+            EXPECT_TRUE(std::equal(cut.begin(), cut.end(), full.records[i].name.begin()));
+            if (block.records[i].hasMute) {
+                EXPECT_EQ(block.records[i].mute, full.records[i].mute);
+            }
+        }
+        if (size >= 8) {
+            EXPECT_EQ(block.pos, -300);
+        }
+    }
+}
+
+// What a writer writes for the decoded content: a good verdict must mean that
+// the block is exactly this, and every problem lies inside the block or at its end.
+Bytes Reencode(const DecodedBlock& block) {
+    Bytes bytes = W(block.version);
+    if (block.readsPos) bytes = bytes + W(block.pos);
+    for (const auto& record : block.records) bytes = bytes + RawRec(record.name, record.mute);
+    return bytes + W(block.endValue);
+}
+
+TEST(DecodeBlock, AGoodVerdictMeansTheWriterWroteExactlyThese) {
+    const Bytes seed = W(1001) + W(16) + Rec("Kick", 1) + Rec("Bass line", 0) + W(0);
+    std::mt19937 random(1001);
+    for (int round = 0; round < 20000; ++round) {
+        Bytes bytes = seed;
+        for (int edits = 1 + static_cast<int>(random() % 3); edits > 0; --edits) {
+            const std::size_t at = bytes.empty() ? 0 : random() % bytes.size();
+            switch (random() % 4) {
+            case 0: if (!bytes.empty()) bytes[at] = static_cast<std::uint8_t>(random()); break;
+            case 1: if (!bytes.empty()) bytes[at] = static_cast<std::uint8_t>(random() % 3) - 1; break;
+            case 2: bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::uint8_t>(random())); break;
+            case 3: bytes.resize(at); break;
+            }
+        }
+        const DecodedBlock block = Decode(bytes);
+        for (const auto& problem : block.problems) ASSERT_LE(problem.offset, bytes.size());
+        if (block.Good()) {
+            ASSERT_EQ(Reencode(block), bytes) << "round " << round;
+        }
+    }
+}
+
+TEST(ShowBytes, ShowsEveryByteSafely) {
+    const struct {
+        Bytes bytes;
+        const char* shown;
+    } cases[] = {
+        {{'K', 'i', 'c', 'k', ' ', '2'}, "Kick 2"},
+        {{'"', '\\'}, "\\\"\\\\"},
+        {{0, 0x1B, '\n', 0x7F, 0x80, 0xFF}, "\\x00\\x1B\\x0A\\x7F\\x80\\xFF"},
+        {{}, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(inspector::ShowBytes(c.bytes), c.shown);
+    EXPECT_EQ(inspector::ShowBytes(Bytes(10, 'a'), 3), "aaa");
+}
+
+TEST(DescribeTermination, TellsHowTheNameEnds) {
+    const struct {
+        Bytes name;
+        std::int32_t n;
+        const char* described;
+    } cases[] = {
+        {{'A', 0}, 2, "zero-terminated"},
+        {{'A', 'B'}, 2, "no terminating zero"},
+        {{'A', 0, 'B', 0}, 4, "its text ends at the zero at name byte 1; the bytes after it take no part in a match"},
+        {{'A'}, 3, "cut off"},
+    };
+    for (const auto& c : cases) {
+        inspector::DecodedRecord record;
+        record.n = c.n;
+        record.name = c.name;
+        EXPECT_EQ(inspector::DescribeTermination(record), c.described);
+    }
+}
+
+TEST(FormatReport, ListsEachFieldAtItsOffset) {
+    EXPECT_EQ(inspector::FormatReport("song.blk", Decode(kWorkedExample)),
+              "song.blk: 22 bytes\n"
+              "  offset  field       value\n"
+              "       0  version     1001\n"
+              "       4  pos         16\n"
+              "       8  record 1    n 5  mute 1  name \"Kick\" (zero-terminated)\n"
+              "      18  terminator  0\n"
+              "good: a reader takes every byte as its writer meant (1 record(s))\n");
+}
+
+TEST(FormatReport, ShowsWhatWasReadAndThenTheProblems) {
+    const std::string report =
+        inspector::FormatReport("odd.blk", Decode(W(1001) + W(2) + RawRec({'\x01', '"'}, 3) + W(-1) + Bytes{7}));
+    EXPECT_NE(report.find("       8  record 1    n 2  mute 3  name \"\\x01\\\"\" (no terminating zero)\n"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("      15  terminator  -1 (negative count)\n"
+                          "problem at offset 15: count -1 is negative: a reader ends the records here as at a "
+                          "terminator\n"
+                          "problem at offset 19: 1 byte(s) after the terminator, which a reader never reads\n"
+                          "bad: "),
+              std::string::npos)
+        << report;
+}
+
+TEST(FormatReport, KeepsAHugeNameShort) {
+    const Bytes name(100000, 'x');
+    const std::string report = inspector::FormatReport("big.blk", Decode(W(1000) + RawRec(name, 0) + W(0)));
+    EXPECT_LT(report.size(), 1000u);
+    EXPECT_NE(report.find("... (99744 more bytes) (no terminating zero)"), std::string::npos) << report;
+}
+
+}  // namespace

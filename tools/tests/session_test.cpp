@@ -1,0 +1,191 @@
+// The session file format: what each line means, and the one-line error, naming
+// the file and line, for every malformed session.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tools/demo_host/session.h"
+
+namespace {
+
+using demo::Session;
+using demo::StepKind;
+
+const demo::BlockExists kNoFiles = [](const std::string&) { return false; };
+
+Session Parse(const std::string& text, const demo::BlockExists& exists = kNoFiles) {
+    Session session;
+    std::string error;
+    EXPECT_TRUE(demo::ParseSession("s.session", text, exists, session, error)) << error;
+    return session;
+}
+
+std::string ErrorOf(const std::string& text, const demo::BlockExists& exists = kNoFiles) {
+    Session session;
+    std::string error;
+    EXPECT_FALSE(demo::ParseSession("s.session", text, exists, session, error));
+    return error;
+}
+
+TEST(Session, TheSampleSessionIsValid) {
+    Session session;
+    std::string error;
+    ASSERT_TRUE(demo::LoadSession(TOOLS_SOURCE_DIR "/demo_host/sample.session", kNoFiles, session, error)) << error;
+    // What the demo shows: a save, a load of that block, two ticks, a verify of it.
+    std::vector<StepKind> order;
+    for (const demo::Step& step : session.steps)
+        if ((step.kind == StepKind::Save || step.kind == StepKind::Load || step.kind == StepKind::Verify) &&
+            step.text == "song.blk")
+            order.push_back(step.kind);
+    EXPECT_EQ(order, (std::vector<StepKind>{StepKind::Save, StepKind::Load, StepKind::Verify}));
+    int muted = 0;
+    for (const demo::MachineDecl& machine : session.machines) muted += machine.mute == demo::kMuted;
+    EXPECT_GE(muted, 1);
+    EXPECT_GT(static_cast<int>(session.machines.size()), muted);
+}
+
+TEST(Session, DeclaresTheSong) {
+    const Session session = Parse(
+        "# a comment\n"
+        "host-version -4   # trailing comment\n"
+        "\n"
+        "  machine Kick muted\r\n"
+        "machine \"Bass line\" unmuted\n"
+        "machine \"say \\\"hi\\\" \\\\ \\x7f\" byte 200\n");
+    EXPECT_EQ(session.hostVersion, -4);
+    ASSERT_EQ(session.machines.size(), 3u);
+    EXPECT_EQ(session.machines[0].name, "Kick");
+    EXPECT_EQ(session.machines[0].mute, demo::kMuted);
+    EXPECT_EQ(session.machines[0].line, 4);
+    EXPECT_EQ(session.machines[1].name, "Bass line");
+    EXPECT_EQ(session.machines[1].mute, demo::kUnmuted);
+    EXPECT_EQ(session.machines[2].name, "say \"hi\" \\ \x7f");
+    EXPECT_EQ(session.machines[2].mute, 200);
+    EXPECT_TRUE(session.steps.empty());
+    EXPECT_EQ(Parse("").hostVersion, 2);
+}
+
+TEST(Session, ReadsEachStep) {
+    const struct {
+        const char* line;
+        StepKind kind;
+        const char* text;
+        std::int32_t value;
+        std::uint8_t mute;
+    } cases[] = {
+        {"position -2147483648", StepKind::Position, "", INT32_MIN, 0},
+        {"position 2147483647", StepKind::Position, "", INT32_MAX, 0},
+        {"mute Kick on", StepKind::Mute, "Kick", 0, 1},
+        {"mute \"Hi hat\" off", StepKind::Mute, "Hi hat", 0, 0},
+        {"mute Kick byte 255", StepKind::Mute, "Kick", 0, 255},
+        {"save a.blk", StepKind::Save, "a.blk", 0, 0},
+        {"tick", StepKind::Tick, "", 1, 0},
+        {"tick 3", StepKind::Tick, "", 3, 0},
+        {"list", StepKind::List, "", 0, 0},
+        {"expect Kick byte 0", StepKind::ExpectMute, "Kick", 0, 0},
+        {"expect \"Hi hat\" muted", StepKind::ExpectMute, "Hi hat", 0, 1},
+        {"expect position -1", StepKind::ExpectPosition, "", -1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const Session session = Parse(std::string("machine Kick\nmachine \"Hi hat\"\n") + c.line + "\n");
+        ASSERT_EQ(session.steps.size(), 1u);
+        const demo::Step& step = session.steps[0];
+        EXPECT_EQ(step.kind, c.kind);
+        EXPECT_EQ(step.line, 3);
+        EXPECT_EQ(step.text, c.text);
+        EXPECT_EQ(step.value, c.value);
+        EXPECT_EQ(step.mute, c.mute);
+    }
+}
+
+TEST(Session, LoadAndVerifyNeedTheirBlock) {
+    // A block is there when an earlier step saves it, or when it can be read already.
+    EXPECT_EQ(Parse("save a.blk\nload a.blk\nverify a.blk\n").steps.size(), 3u);
+    EXPECT_EQ(Parse("load old.blk\n", [](const std::string& f) { return f == "old.blk"; }).steps.size(), 1u);
+    EXPECT_EQ(ErrorOf("load a.blk\nsave a.blk\n"),
+              "s.session:1: cannot load 'a.blk': no earlier step saves it and it cannot be read");
+    EXPECT_EQ(ErrorOf("load old.blk\nverify old.blk\n", [](const std::string&) { return true; }),
+              "s.session:2: cannot verify 'old.blk': no earlier step saves it");
+}
+
+TEST(Session, AMalformedLineIsNamedByFileAndLine) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"tik", "s.session:1: unknown keyword 'tik' (host-version, machine, position, mute, save, load, tick, list, "
+                "verify, expect)"},
+        {"\"list\"", "s.session:1: a line starts with a keyword, not with a quoted word"},
+        {"machine A\nmachine B\nmachine A muted", "s.session:3: machine 'A' is declared twice (first on line 1)"},
+        {"machine A sleeping", "s.session:1: unknown mute state 'sleeping': machine NAME [muted|unmuted|byte N]"},
+        {"machine A on", "s.session:1: unknown mute state 'on': machine NAME [muted|unmuted|byte N]"},
+        {"machine A", nullptr},
+        {"machine", "s.session:1: missing machine name: machine NAME [muted|unmuted|byte N]"},
+        {"machine \"\"", "s.session:1: a machine name cannot be empty"},
+        {"machine \"a\\x00b\"", "s.session:1: a machine name cannot hold a zero byte"},
+        {"machine A byte 256", "s.session:1: a mute byte must be a whole number from 0 to 255, not 256"},
+        {"machine A byte", "s.session:1: 'byte' needs a value from 0 to 255: machine NAME [muted|unmuted|byte N]"},
+        {"machine A muted now", "s.session:1: unexpected 'now': machine NAME [muted|unmuted|byte N]"},
+        {"machine \"A", "s.session:1: the quoted word has no closing quote"},
+        {"machine \"A\\", "s.session:1: the quoted word has no closing quote"},
+        {"machine \"A\\n\"", "s.session:1: unknown escape \\n in a quoted word (use \\\", \\\\ or \\xNN)"},
+        {"machine \"A\"B", "s.session:1: a blank must follow the closing quote"},
+        {"machine A\"B\"", "s.session:1: a quote inside a word; quote the whole word instead"},
+        {"list\nmachine A", "s.session:2: 'machine' describes the song and must come before the first step (line 1)"},
+        {"tick\nhost-version 3", "s.session:2: 'host-version' describes the song and must come before the first step "
+                                 "(line 1)"},
+        {"host-version 2\nhost-version 3", "s.session:2: host-version is given twice (first on line 1)"},
+        {"host-version", "s.session:1: missing argument: host-version N"},
+        {"host-version 2x", "s.session:1: the host version must be a whole number from -2147483648 to 2147483647, "
+                            "not '2x'"},
+        {"position 2147483648", "s.session:1: the position must be a whole number from -2147483648 to 2147483647, "
+                                "not 2147483648"},
+        {"position -", "s.session:1: the position must be a whole number from -2147483648 to 2147483647, not '-'"},
+        {"position \"5\"", "s.session:1: the position must be a whole number from -2147483648 to 2147483647, not '5'"},
+        {"position 99999999999999", "s.session:1: the position must be a whole number from -2147483648 to "
+                                    "2147483647, not '99999999999999'"},
+        {"position 1 2", "s.session:1: unexpected '2': position N"},
+        {"mute Kick on", "s.session:1: no machine 'Kick' in the song"},
+        {"machine Kick\nmute kick on", "s.session:2: no machine 'kick' in the song"},
+        {"machine Kick\nmute Kick muted", "s.session:2: unknown mute state 'muted': mute NAME on|off|byte N"},
+        {"machine Kick\nmute Kick", "s.session:2: missing mute state: mute NAME on|off|byte N"},
+        {"save", "s.session:1: missing argument: save FILE"},
+        {"save \"\"", "s.session:1: a block file name cannot be empty"},
+        {"tick 0", "s.session:1: the tick count must be a whole number from 1 to 1000000, not 0"},
+        {"tick 1 2", "s.session:1: unexpected '2': tick [COUNT]"},
+        {"list all", "s.session:1: unexpected 'all': list"},
+        {"expect", "s.session:1: missing argument: expect NAME muted|unmuted|byte N, expect position N, or expect "
+                   "repainted"},
+        {"expect repainted", "s.session:1: 'expect repainted' needs an earlier tick step"},
+        {"expect position", "s.session:1: missing argument: expect position N"},
+        {"machine A\nexpect A on", "s.session:2: unknown mute state 'on': expect NAME muted|unmuted|byte N, expect "
+                                   "position N, or expect repainted"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        if (c.error)
+            EXPECT_EQ(ErrorOf(c.text), c.error);
+        else
+            Parse(c.text);
+    }
+    EXPECT_EQ(ErrorOf(std::string("list\nli\0st\n", 11)), "s.session:2: the line holds a zero byte");
+}
+
+TEST(Session, AFailedParseLeavesTheSessionUntouched) {
+    Session session;
+    session.hostVersion = 77;
+    std::string error;
+    EXPECT_FALSE(demo::ParseSession("s.session", "host-version 3\nmachine A\nbad\n", kNoFiles, session, error));
+    EXPECT_EQ(session.hostVersion, 77);
+    EXPECT_TRUE(session.machines.empty());
+}
+
+TEST(Session, AnUnreadableSessionFileIsNamed) {
+    Session session;
+    std::string error;
+    EXPECT_FALSE(demo::LoadSession("/no/such/dir/x.session", kNoFiles, session, error));
+    EXPECT_EQ(error.rfind("/no/such/dir/x.session: cannot read the session file", 0), 0u) << error;
+}
+
+}  // namespace
