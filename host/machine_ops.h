@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 
 #include "host/data_streams.h"
 
@@ -15,12 +17,24 @@ public:
     MachineOps(const MachineOps&) = delete;
     MachineOps& operator=(const MachineOps&) = delete;
 
+    // Machines live on the C runtime's heap and are made without exceptions: when no
+    // memory is left, raising one can fail as well, and the host must get null instead.
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size); }
+    static void* operator new(std::size_t size) {
+        if (void* memory = std::malloc(size)) return memory;
+        throw std::bad_alloc();
+    }
+    static void* operator new(std::size_t, void* place) noexcept { return place; }
+    static void operator delete(void* memory) noexcept { std::free(memory); }
+    static void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+    static void operator delete(void*, void*) noexcept {}
+
     // 0: the host's deleting destructor, one slot with a flags word; bit 0 frees the
     // memory. Declared as a plain virtual so that it takes the single slot a host
     // built by Microsoft's compiler expects, not the two of a g++ virtual destructor.
     virtual void* Destroy(std::uint32_t flags) noexcept {
         this->~MachineOps();
-        if (flags & 1) ::operator delete(this);
+        if (flags & 1) operator delete(this);
         return this;
     }
     virtual void Init(DataInput*) noexcept {}                                        // 1

@@ -3,7 +3,7 @@
 #include <new>
 #include <utility>
 
-bool PendingList::Append(std::unique_ptr<char[]> name, std::int32_t size, std::uint8_t mute) noexcept {
+bool PendingList::Append(NameBuffer name, std::int32_t size, std::uint8_t mute) noexcept {
     try {
         slots_.push_back({PendingEntry{std::move(name), size, mute}});
     } catch (const std::bad_alloc&) {

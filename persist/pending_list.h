@@ -16,7 +16,7 @@
 class PendingList {
 public:
     // Takes the name buffer of n bytes. False, with nothing kept, when no memory is left.
-    bool Append(std::unique_ptr<char[]> name, std::int32_t size, std::uint8_t mute) noexcept;
+    bool Append(NameBuffer name, std::int32_t size, std::uint8_t mute) noexcept;
 
     // Consumes the front-most entry whose name equals the listed one; its mute byte, or
     // nothing when no entry matches. The entry's name buffer is released.

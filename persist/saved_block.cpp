@@ -1,8 +1,6 @@
 #include "persist/saved_block.h"
 
 #include <bit>
-#include <memory>
-#include <new>
 
 #include "host/data_streams.h"
 #include "persist/pending_list.h"
@@ -29,8 +27,7 @@ void ReadSavedBlock(DataInput& input, PositionAccessor& position, PendingList& p
     if (version == kBlockVersion) position.Set(ReadWord(input));
 
     for (std::int32_t n = ReadWord(input); n > 0; n = ReadWord(input)) {
-        // Zero-filled, so a short read leaves defined bytes.
-        std::unique_ptr<char[]> name(new (std::nothrow) char[static_cast<std::size_t>(n)]());
+        NameBuffer name = NewNameBuffer(n);
         if (!name) return;
         input.Read(name.get(), n);
         std::uint8_t mute = 0;

@@ -10,7 +10,7 @@
 namespace {
 
 void Append(PendingList& list, const std::string& bytes, std::uint8_t mute) {
-    std::unique_ptr<char[]> name(new char[bytes.size()]);
+    NameBuffer name = NewNameBuffer(static_cast<std::int32_t>(bytes.size()));
     std::memcpy(name.get(), bytes.data(), bytes.size());
     ASSERT_TRUE(list.Append(std::move(name), static_cast<std::int32_t>(bytes.size()), mute));
 }

@@ -1,0 +1,111 @@
+#!/usr/bin/python3
+"""Checks the built module file as the host and Windows see it: a 32-bit i386
+image that exports exactly GetInfo and CreateMachine, imports only from Windows'
+own libraries and no resource-loading function, and carries exactly one resource,
+the "SKIN" bitmap. Usage: check_dll.py MODULE.dll; exit status 1 on any fault."""
+
+import struct
+import sys
+
+import pefile
+
+# Libraries that every Windows installation has; the module must bring no runtime of its own.
+SYSTEM_LIBRARIES = {
+    "kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll", "msvcrt.dll", "ntdll.dll",
+}
+
+# The module carries its skin for the host to load; it never opens a resource itself.
+RESOURCE_LOADERS = (
+    "FindResource", "LoadResource", "LockResource", "SizeofResource", "LoadBitmap", "LoadImage",
+    "EnumResource", "LoadString", "LoadIcon", "LoadCursor", "LoadMenu", "LoadAccelerators",
+    "CreateDialog", "DialogBox",
+)
+
+RT_BITMAP = 2
+LANG_GERMAN_GERMANY = 1031
+# BITMAPINFOHEADER: size, width, height, planes, bits, compression, image size,
+# horizontal and vertical resolution, colours used and important.
+SKIN_HEADER = (40, 100, 50, 1, 24, 0, 15000, 2835, 2835, 0, 0)
+SKIN_HEADER_FIELDS = ("header size", "width", "height", "planes", "bits per pixel", "compression",
+                      "image size", "horizontal resolution", "vertical resolution", "colours used",
+                      "colours important")
+SKIN_BYTES = 15040
+
+
+def check(path):
+    faults = []
+    pe = pefile.PE(path)
+
+    if pe.FILE_HEADER.Machine != 0x14C:
+        faults.append(f"machine type: expected 0x14c (i386), seen {pe.FILE_HEADER.Machine:#x}")
+    if pe.OPTIONAL_HEADER.Magic != 0x10B:
+        faults.append(f"optional header: expected PE32 (0x10b), seen {pe.OPTIONAL_HEADER.Magic:#x}")
+    if not pe.is_dll():
+        faults.append("the file is not marked as a DLL")
+
+    exports = getattr(pe, "DIRECTORY_ENTRY_EXPORT", None)
+    names = sorted((symbol.name or b"").decode() for symbol in exports.symbols) if exports else []
+    if names != ["CreateMachine", "GetInfo"]:
+        faults.append(f"exports: expected exactly CreateMachine and GetInfo, seen {names}")
+
+    for entry in getattr(pe, "DIRECTORY_ENTRY_IMPORT", []):
+        library = entry.dll.decode()
+        if library.lower() not in SYSTEM_LIBRARIES:
+            faults.append(f"imports from {library}, which is not one of Windows' own libraries")
+        for imported in entry.imports:
+            name = (imported.name or b"").decode()
+            if name.startswith(RESOURCE_LOADERS):
+                faults.append(f"imports the resource-loading function {library}!{name}")
+
+    faults += check_resources(pe)
+    return faults
+
+
+def check_resources(pe):
+    root = getattr(pe, "DIRECTORY_ENTRY_RESOURCE", None)
+    if root is None:
+        return ["the file carries no resources; expected the SKIN bitmap"]
+    leaves = []
+    for kind in root.entries:
+        for name in kind.directory.entries:
+            for language in name.directory.entries:
+                leaves.append((kind, name, language))
+    if len(leaves) != 1:
+        described = [(k.id or str(k.name), n.id or str(n.name), l.id) for k, n, l in leaves]
+        return [f"resources: expected exactly one, seen {len(leaves)}: {described}"]
+
+    faults = []
+    kind, name, language = leaves[0]
+    if kind.id != RT_BITMAP:
+        faults.append(f"resource type: expected {RT_BITMAP} (bitmap), seen {kind.id or kind.name}")
+    if name.name is None or str(name.name) != "SKIN":
+        faults.append(f"resource name: expected \"SKIN\", seen {name.id if name.name is None else str(name.name)!r}")
+    if language.id != LANG_GERMAN_GERMANY:
+        faults.append(f"resource language: expected {LANG_GERMAN_GERMANY}, seen {language.id}")
+
+    data_entry = language.data.struct
+    if data_entry.Size != SKIN_BYTES:
+        faults.append(f"SKIN size: expected {SKIN_BYTES} bytes, seen {data_entry.Size}")
+    data = pe.get_data(data_entry.OffsetToData, data_entry.Size)
+    if len(data) < 40:
+        return faults + ["SKIN holds no bitmap header"]
+    header = struct.unpack_from("<IiiHHIIiiII", data)
+    for field, expected, seen in zip(SKIN_HEADER_FIELDS, SKIN_HEADER, header):
+        if expected != seen:
+            faults.append(f"SKIN {field}: expected {expected}, seen {seen}")
+    return faults
+
+
+def main(argv):
+    if len(argv) != 2:
+        print("usage: check_dll.py MODULE.dll")
+        return 2
+    faults = check(argv[1])
+    for fault in faults:
+        print(f"FAILED: {fault}")
+    print("module file: " + ("FAILED" if faults else "PASSED") + f", {len(faults)} faults")
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
