@@ -17,12 +17,30 @@ Desktop& TheDesktop() {
     return desktop;
 }
 
+// Windows of earlier desktops, kept so that stale handles never dangle.
+std::vector<std::unique_ptr<FakeWindow>>& Destroyed() {
+    static std::vector<std::unique_ptr<FakeWindow>> destroyed;
+    return destroyed;
+}
+
 // Windows visits every descendant: children, their children, and so on.
 bool VisitDescendants(HWND parent, WNDENUMPROC test, LPARAM parameter) {
     for (HWND child : parent->children) {
         if (!test(child, parameter)) return false;
         if (!VisitDescendants(child, test, parameter)) return false;
     }
+    return true;
+}
+
+void MarkDestroyed(HWND window) {
+    window->destroyed = true;
+    for (HWND child : window->children) MarkDestroyed(child);
+}
+
+bool Erase(std::vector<FakeWindow*>& list, HWND window) {
+    const auto found = std::find(list.begin(), list.end(), window);
+    if (found == list.end()) return false;
+    list.erase(found);
     return true;
 }
 
@@ -37,12 +55,14 @@ BOOL EnumWindows(WNDENUMPROC test, LPARAM parameter) {
 
 BOOL EnumChildWindows(HWND parent, WNDENUMPROC test, LPARAM parameter) {
     ++TheDesktop().enumerations;
+    if (!parent || parent->destroyed) return FALSE;
     return VisitDescendants(parent, test, parameter) ? TRUE : FALSE;
 }
 
 int GetWindowTextA(HWND window, char* buffer, int limit) {
+    if (!window || window->destroyed) return 0;
     ++window->titleReads;
-    if (limit <= 0) return 0;
+    if (window->unreadable || limit <= 0) return 0;
     const std::size_t length = std::min(window->title.size(), static_cast<std::size_t>(limit - 1));
     std::memcpy(buffer, window->title.data(), length);
     buffer[length] = '\0';
@@ -50,25 +70,41 @@ int GetWindowTextA(HWND window, char* buffer, int limit) {
 }
 
 HWND GetWindow(HWND window, UINT relation) {
-    if (relation != GW_CHILD || window->children.empty()) return nullptr;
+    if (!window || window->destroyed || relation != GW_CHILD || window->children.empty()) return nullptr;
     return window->children.front();
 }
 
 BOOL InvalidateRect(HWND window, const RECT*, BOOL) {
+    if (!window || window->destroyed) return FALSE;
     ++window->repaints;
     return TRUE;
 }
 
 namespace fake_desktop {
 
-void Reset() { TheDesktop() = Desktop{}; }
+void Reset() {
+    auto& desktop = TheDesktop();
+    for (auto& window : desktop.windows) {
+        window->destroyed = true;
+        Destroyed().push_back(std::move(window));
+    }
+    desktop = Desktop{};
+}
 
 HWND Create(const std::string& title, HWND parent) {
     auto& desktop = TheDesktop();
-    desktop.windows.push_back(std::make_unique<FakeWindow>(FakeWindow{title, {}, 0, 0}));
+    desktop.windows.push_back(std::make_unique<FakeWindow>());
     HWND window = desktop.windows.back().get();
+    window->title = title;
     (parent ? parent->children : desktop.topLevel).push_back(window);
     return window;
+}
+
+void Destroy(HWND window) {
+    MarkDestroyed(window);
+    if (Erase(TheDesktop().topLevel, window)) return;
+    for (auto& other : TheDesktop().windows)
+        if (Erase(other->children, window)) return;
 }
 
 int Enumerations() { return TheDesktop().enumerations; }

@@ -35,13 +35,18 @@ struct FakeWindow {
     std::vector<FakeWindow*> children;  // top of the Z order first
     int titleReads = 0;
     int repaints = 0;
+    bool unreadable = false;  // GetWindowTextA fails and leaves the buffer as it was
+    bool destroyed = false;   // off the desktop; calls on it fail, as on a stale handle
 };
 
 namespace fake_desktop {
-// Empties the desktop and forgets every count.
+// Empties the desktop and forgets every count. The windows it held stay in memory,
+// destroyed, so that a handle somebody kept is still safe to pass.
 void Reset();
-// A new window, top-level when parent is null; it lives until the next Reset.
+// A new window, top-level when parent is null, at the bottom of its siblings' Z order.
 HWND Create(const std::string& title, HWND parent = nullptr);
+// Takes the window and its descendants off the desktop.
+void Destroy(HWND window);
 // Calls of EnumWindows and EnumChildWindows since the last Reset.
 int Enumerations();
 }  // namespace fake_desktop
