@@ -1,0 +1,145 @@
+// Benchmarks of the machine's persistence, for songs of 16 to 16384 machines: the
+// tick that follows the restore, save, load (init reading a block) and the restore,
+// with the host listing its machines in stored and in reverse order. The counter
+// per_machine is the time divided by the song's size: flat when the cost is linear.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include <windows.h>
+
+#include "bench/bench_host.h"
+#include "machine/keeper_machine.h"
+#include "module/entry_points.h"
+
+namespace {
+
+constexpr std::int64_t kFewest = 16;
+constexpr std::int64_t kMost = 16384;
+
+std::size_t BlockCapacity(std::size_t machines) { return 16 + machines * 24; }
+
+MachineOps* NewMachine(BenchHost& host) {
+    MachineOps* machine = CreateMachine();
+    machine->services = &host;
+    return machine;
+}
+
+// The block a song of this many machines saves: one record per machine.
+std::vector<std::uint8_t> SavedBlock(std::size_t machines) {
+    BenchHost host(machines);
+    MachineOps* machine = NewMachine(host);
+    machine->Init(nullptr);
+    BenchOutput output(BlockCapacity(machines));
+    machine->Save(&output);
+    machine->Destroy(1);
+    return {output.Bytes().begin(), output.Bytes().end()};
+}
+
+void PerMachine(benchmark::State& state) {
+    state.SetComplexityN(state.range(0));
+    state.counters["per_machine"] =
+        benchmark::Counter(static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate |
+                                                                    benchmark::Counter::kInvert);
+}
+
+// Songs of 16 to 16384 machines, in powers of 4. With repetitions, the fastest run
+// is the figure least disturbed by whatever else the computer is doing.
+double Fastest(const std::vector<double>& runs) { return *std::min_element(runs.begin(), runs.end()); }
+void Songs(benchmark::internal::Benchmark* benchmark) {
+    benchmark->RangeMultiplier(4)->Range(kFewest, kMost)->Complexity(benchmark::oN)->ComputeStatistics("min", Fastest);
+}
+
+double Seconds(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The host calls tick for the whole life of the machine; after the restore it must do nothing.
+void BM_TickAfterRestore(benchmark::State& state) {
+    BenchHost host(kFewest);
+    const std::vector<std::uint8_t> block = SavedBlock(kFewest);
+    MachineOps* machine = NewMachine(host);
+    BenchInput input(block);
+    machine->Init(&input);
+    machine->Tick();
+    machine->Tick();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(machine);
+        machine->Tick();
+    }
+    machine->Destroy(1);
+}
+BENCHMARK(BM_TickAfterRestore)->ComputeStatistics("min", Fastest);
+
+void BM_Save(benchmark::State& state) {
+    const auto machines = static_cast<std::size_t>(state.range(0));
+    BenchHost host(machines);
+    MachineOps* machine = NewMachine(host);
+    machine->Init(nullptr);
+    BenchOutput output(BlockCapacity(machines));
+    for (auto _ : state) {
+        output.Clear();
+        machine->Save(&output);
+        benchmark::ClobberMemory();
+    }
+    machine->Destroy(1);
+    PerMachine(state);
+}
+BENCHMARK(BM_Save)->Apply(Songs);
+
+// Init reading the block of a song into the pending list; creating and destroying the
+// machine are not timed.
+void BM_Load(benchmark::State& state) {
+    const auto machines = static_cast<std::size_t>(state.range(0));
+    BenchHost host(machines);
+    const std::vector<std::uint8_t> block = SavedBlock(machines);
+    for (auto _ : state) {
+        MachineOps* machine = NewMachine(host);
+        BenchInput input(block);
+        const auto start = std::chrono::steady_clock::now();
+        machine->Init(&input);
+        state.SetIterationTime(Seconds(start));
+        machine->Destroy(1);
+    }
+    PerMachine(state);
+}
+BENCHMARK(BM_Load)->Apply(Songs)->UseManualTime();
+
+// The second tick after a load: every listed name takes back its stored mute byte and
+// the machine view is repainted. Loading and destroying are not timed.
+void Restore(benchmark::State& state, BenchHost::Order order) {
+    const auto machines = static_cast<std::size_t>(state.range(0));
+    BenchHost host(machines);
+    host.ListIn(order);
+    const std::vector<std::uint8_t> block = SavedBlock(machines);
+    for (auto _ : state) {
+        MachineOps* machine = NewMachine(host);
+        BenchInput input(block);
+        machine->Init(&input);
+        machine->Tick();
+        const auto start = std::chrono::steady_clock::now();
+        machine->Tick();
+        state.SetIterationTime(Seconds(start));
+        if (!static_cast<KeeperMachine*>(machine)->Pending().Empty()) state.SkipWithError("entries left pending");
+        machine->Destroy(1);
+    }
+    PerMachine(state);
+}
+void BM_RestoreStoredOrder(benchmark::State& state) { Restore(state, BenchHost::Order::Stored); }
+void BM_RestoreReverseOrder(benchmark::State& state) { Restore(state, BenchHost::Order::Reversed); }
+BENCHMARK(BM_RestoreStoredOrder)->Apply(Songs)->UseManualTime();
+BENCHMARK(BM_RestoreReverseOrder)->Apply(Songs)->UseManualTime();
+
+// The host's main window and machine view, so that the restore's repaint is part of it.
+const bool kDesktop = [] {
+    const HWND mainWindow = fake_desktop::Create("song.bmx - Buzz - [Machines]");
+    fake_desktop::Create("view", fake_desktop::Create("Machines", mainWindow));
+    return true;
+}();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,27 @@
+// A second, plain reading of a saved block, for the fuzzer to hold the machine's
+// reader and pending list against: what a block sets, what it leaves pending, how
+// many of its bytes are read, and which entries a restore consumes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+struct ModelEntry {
+    std::string text;       // the stored name up to its first zero byte
+    std::int32_t size = 0;  // n
+    std::uint8_t mute = 0;
+    std::size_t readBeforeName = 0;  // bytes of the block read once the count is in
+};
+
+struct BlockModel {
+    std::optional<std::int32_t> position;  // set when the version is 1001
+    std::vector<ModelEntry> entries;
+    std::size_t read = 0;  // bytes of the block that the reader takes in
+};
+
+// Reads as a stream does that leaves unread variables as they were: missing bytes are 0.
+BlockModel ReadBlockModel(std::span<const std::uint8_t> block);

@@ -1,0 +1,101 @@
+#include "fuzz/fuzz_host.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "host/host_machine.h"
+
+void FuzzFailure(const char* what) noexcept {
+    std::fprintf(stderr, "keeper fuzz check failed: %s\n", what);
+    std::abort();
+}
+
+FuzzHost::FuzzHost(HostKind hostKind, std::span<const std::uint8_t> data)
+    : kind(hostKind), version(hostKind == HostKind::Services ? 2 : hostKind == HostKind::FixedPlace ? 1 : 0) {
+    constexpr std::size_t kMostListed = 64;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= data.size() && listing.size() < kMostListed; ++i) {
+        if (i < data.size() && data[i] != 0) continue;
+        std::string name(reinterpret_cast<const char*>(data.data()) + start, i - start);
+        start = i + 1;
+        const auto [it, fresh] = byName_.try_emplace(name, song.size());
+        if (fresh) {
+            Machine machine{name, {}, name.size() % 4 != 3};  // some names the host cannot find
+            machine.record[233] = static_cast<std::uint8_t>(0xA0 ^ song.size());
+            machine.record[253] = static_cast<std::uint8_t>(0x50 ^ song.size());
+            song.push_back(std::move(machine));
+        }
+        listing.push_back(it->second);
+    }
+}
+
+std::uint8_t& FuzzHost::MuteOf(Machine& machine) noexcept { return machine.record[MuteByteOffset(version)]; }
+
+void* FuzzHost::ProbeExtendedServices(std::int32_t a, std::int32_t b) {
+    Require(a == -2 && b == -2, "ProbeExtendedServices is asked with -2, -2");
+    return kind == HostKind::FixedPlace ? nullptr : this;
+}
+
+void FuzzHost::RegisterExtension(MachineOpsExt* extension) { Require(extension != nullptr, "an extension is registered"); }
+
+HostMachine* FuzzHost::ThisMachine() { return reinterpret_cast<HostMachine*>(ownRecord_.data()); }
+
+void FuzzHost::ApplyMachineSetting(HostMachine* machine, std::int32_t setting) {
+    Require(machine == ThisMachine() && setting == 0, "the setting applies 0 to this machine");
+}
+
+void FuzzHost::ListMachineNames(DataOutput* sink) {
+    Require(listed_ == nullptr, "ListMachineNames is not re-entered");
+    ++listings;
+    // Writes the sink must ignore, whatever the text at the buffer.
+    sink->Write(nullptr, 5);
+    if (!listing.empty()) {
+        const std::string& first = song[listing.front()].name;
+        sink->Write(first.c_str(), 0);
+        sink->Write(first.c_str(), -1);
+    }
+    for (const std::size_t index : listing) {
+        const std::string& name = song[index].name;
+        listed_ = name.c_str();
+        sink->Write(listed_, static_cast<std::int32_t>(name.size() + 1));
+    }
+    listed_ = nullptr;
+}
+
+HostMachine* FuzzHost::FindMachine(const char* name) {
+    Require(listed_ != nullptr && name == listed_, "FindMachine is asked only for the name being listed");
+    ++finds;
+    Machine& machine = song[byName_.at(name)];
+    return machine.findable ? reinterpret_cast<HostMachine*>(machine.record.data()) : nullptr;
+}
+
+std::int32_t FuzzHost::HostVersion() {
+    Require(kind != HostKind::FixedPlace, "HostVersion is asked only after a nonzero probe");
+    return version;
+}
+
+std::int32_t FuzzHost::GetPosition() {
+    Require(kind == HostKind::Services, "GetPosition only on hosts of version 2 or later");
+    return position;
+}
+
+void FuzzHost::SetPosition(std::int32_t value) {
+    Require(kind == HostKind::Services, "SetPosition only on hosts of version 2 or later");
+    ++positionSets;
+    position = value;
+}
+
+void FuzzInput::Read(void* buffer, std::int32_t count) {
+    Require(count > 0, "every read asks for at least one byte");
+    const std::size_t taken = std::min(data_.size() - offset_, static_cast<std::size_t>(count));
+    if (taken) std::memcpy(buffer, data_.data() + offset_, taken);
+    offset_ += taken;
+}
+
+void FuzzOutput::Write(const void* buffer, std::int32_t count) {
+    Require(buffer != nullptr && count > 0, "every write gives at least one byte");
+    const auto* first = static_cast<const std::uint8_t*>(buffer);
+    bytes.insert(bytes.end(), first, first + count);
+}

@@ -1,0 +1,84 @@
+// A host for the fuzzer: a song whose machine names are drawn from the fuzz input,
+// services that check how the machine calls them, and byte streams over buffers.
+// Every check failure aborts, so that libFuzzer keeps the input that caused it.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "host/data_streams.h"
+#include "host/host_services.h"
+
+[[noreturn]] void FuzzFailure(const char* what) noexcept;
+inline void Require(bool holds, const char* what) noexcept {
+    if (!holds) FuzzFailure(what);
+}
+
+// The three kinds of host a block may meet; each is run on every input.
+enum class HostKind {
+    Services,    // version 2: position through the services, mute byte 233
+    FixedPlace,  // no extended services, so version 1: position in fixed memory, mute byte 253
+    Unversioned, // reports version 0: the position in fixed memory, save writes the empty block
+};
+
+class FuzzHost final : public HostServices {
+public:
+    struct Machine {
+        std::string name;
+        std::array<std::uint8_t, 256> record{};  // the mute byte at 233 or 253
+        bool findable = true;
+    };
+
+    // Every run of bytes between zero bytes of data becomes one listed name, in
+    // order, repeats included; the song holds each distinct name once.
+    FuzzHost(HostKind kind, std::span<const std::uint8_t> data);
+
+    HostKind kind;
+    std::int32_t version;
+    std::int32_t position = 0x5A5A5A5A;  // services mode only
+    std::vector<Machine> song;
+    std::vector<std::size_t> listing;  // indices into song
+    int listings = 0;
+    int positionSets = 0;
+    std::size_t finds = 0;  // FindMachine calls
+
+    std::uint8_t& MuteOf(Machine& machine) noexcept;
+
+    void* ProbeExtendedServices(std::int32_t a, std::int32_t b) override;
+    void RegisterExtension(MachineOpsExt* extension) override;
+    HostMachine* ThisMachine() override;
+    void ApplyMachineSetting(HostMachine* machine, std::int32_t setting) override;
+    void ListMachineNames(DataOutput* sink) override;
+    HostMachine* FindMachine(const char* name) override;
+    std::int32_t HostVersion() override;
+    std::int32_t GetPosition() override;
+    void SetPosition(std::int32_t value) override;
+
+private:
+    std::unordered_map<std::string, std::size_t> byName_;
+    std::array<std::uint8_t, 256> ownRecord_{};
+    const char* listed_ = nullptr;  // the name being written into the sink, while listing
+};
+
+// The block handed to init. Reading past the end leaves the rest of the buffer unwritten.
+class FuzzInput final : public DataInput {
+public:
+    explicit FuzzInput(std::span<const std::uint8_t> data) : data_(data) {}
+    void Read(void* buffer, std::int32_t count) override;
+    std::size_t Consumed() const noexcept { return offset_; }
+
+private:
+    std::span<const std::uint8_t> data_;
+    std::size_t offset_ = 0;
+};
+
+class FuzzOutput final : public DataOutput {
+public:
+    void Write(const void* buffer, std::int32_t count) override;
+    std::vector<std::uint8_t> bytes;
+};
