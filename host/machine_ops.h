@@ -33,7 +33,7 @@ public:
     // memory. Declared as a plain virtual so that it takes the single slot a host
     // built by Microsoft's compiler expects, not the two of a g++ virtual destructor.
     virtual void* Destroy(std::uint32_t flags) noexcept {
-        this->~MachineOps();
+        this->MachineOps::~MachineOps();
         if (flags & 1) operator delete(this);
         return this;
     }

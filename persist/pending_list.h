@@ -1,14 +1,13 @@
-// The entries read from a saved block and not yet applied, in stored order. An
+// The entries read from a saved block and not yet applied, in stored order. A flat
 // index by name finds the front-most entry of a listed name in constant time, so a
-// restore costs the same whatever order the host lists its machines in.
+// restore costs the same whatever order the host lists its machines in, and the
+// index of a large song stays small enough to sit in the processor's cache.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "persist/pending_entry.h"
@@ -33,18 +32,26 @@ public:
     }
 
 private:
-    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    static constexpr std::uint32_t kNone = UINT32_MAX;      // no next entry; a cell never used
+    static constexpr std::uint32_t kGone = UINT32_MAX - 1;  // a cell whose name is all consumed
 
     struct Slot {
         PendingEntry entry;
-        std::size_t nextSameName = kNone;  // the next pending entry of this name, in stored order
+        std::uint32_t nextSameName = kNone;  // the next pending entry of this name, in stored order
     };
-    struct Chain {
-        std::size_t front;
-        std::size_t back;
+    // One cell per distinct name: open addressing, probed linearly, at most half full.
+    struct Cell {
+        std::uint32_t hash = 0;
+        std::uint32_t front = kNone;
+        std::uint32_t back = kNone;
     };
 
-    std::vector<Slot> slots_;                             // stored order; consumed slots stay empty
-    std::unordered_map<std::string_view, Chain> byName_;  // keys point into the front entry's buffer
+    static Cell& FreeCell(std::vector<Cell>& cells, std::uint32_t hash) noexcept;
+    Cell* Find(std::string_view name, std::uint32_t hash) noexcept;
+    bool Grow() noexcept;
+
+    std::vector<Slot> slots_;  // stored order; consumed slots stay empty
+    std::vector<Cell> cells_;  // a power of two of them, or none
+    std::size_t usedCells_ = 0;
     std::size_t pendingCount_ = 0;
 };
