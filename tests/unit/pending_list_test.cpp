@@ -64,14 +64,16 @@ TEST(PendingListIndex, LongChainsOfOneNameSurviveGrowth) {
 
 // Names consumed all through a large index: every other name is still found, in
 // any order, past the places that the consumed names leave behind.
+std::string MachineName(int i) { return std::to_string(i).insert(0, "M"); }
+
 TEST(PendingListIndex, ConsumedNamesLeaveTheOthersFindable) {
     PendingList list;
     constexpr int kNames = 3000;
-    for (int i = 0; i < kNames; ++i) Append(list, Stored("M" + std::to_string(i)), static_cast<std::uint8_t>(i % 251));
-    for (int i = kNames - 1; i >= 0; i -= 2) ASSERT_TRUE(list.Consume("M" + std::to_string(i))) << i;
-    for (int i = kNames - 1; i >= 0; i -= 2) EXPECT_EQ(list.Consume("M" + std::to_string(i)), std::nullopt) << i;
+    for (int i = 0; i < kNames; ++i) Append(list, Stored(MachineName(i)), static_cast<std::uint8_t>(i % 251));
+    for (int i = kNames - 1; i >= 0; i -= 2) ASSERT_TRUE(list.Consume(MachineName(i))) << i;
+    for (int i = kNames - 1; i >= 0; i -= 2) EXPECT_EQ(list.Consume(MachineName(i)), std::nullopt) << i;
     for (int i = 0; i < kNames; i += 2)
-        ASSERT_EQ(list.Consume("M" + std::to_string(i)), std::optional<std::uint8_t>(static_cast<std::uint8_t>(i % 251))) << i;
+        ASSERT_EQ(list.Consume(MachineName(i)), std::optional<std::uint8_t>(static_cast<std::uint8_t>(i % 251))) << i;
     EXPECT_TRUE(list.Empty());
 }
 
