@@ -2,6 +2,7 @@
 // front-most entry of a name first, each entry once, the stored order unchanged.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <optional>
 
@@ -64,7 +65,11 @@ TEST(PendingListIndex, LongChainsOfOneNameSurviveGrowth) {
 
 // Names consumed all through a large index: every other name is still found, in
 // any order, past the places that the consumed names leave behind.
-std::string MachineName(int i) { return std::to_string(i).insert(0, "M"); }
+std::string MachineName(int i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "M%d", i);
+    return name;
+}
 
 TEST(PendingListIndex, ConsumedNamesLeaveTheOthersFindable) {
     PendingList list;
