@@ -33,4 +33,6 @@ if [ "$status" -eq 0 ]; then
 else
     echo "demo: the round trip did NOT hold (demo host exit status $status)"
 fi
+# Let Wine close its windows before the display goes away.
+wineserver -w 2>/dev/null || true
 exit "$status"
