@@ -20,8 +20,8 @@ inline NameBuffer NewNameBuffer(std::int32_t size) noexcept {
 }
 
 struct PendingEntry {
-    NameBuffer name;  // the n stored bytes, exactly as read; null once consumed
-    std::int32_t size = 0;         // n, so that no comparison reads past the buffer
+    NameBuffer name;        // the n stored bytes, exactly as read; null once consumed
+    std::int32_t size = 0;  // n, so that no comparison reads past the buffer
     std::uint8_t mute = 0;
 
     // The name as compared with a listed one: its bytes up to the first zero, or all n
