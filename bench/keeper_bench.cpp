@@ -135,7 +135,7 @@ BENCHMARK(BM_RestoreReverseOrder)->Apply(Songs)->UseManualTime();
 
 // The host's main window and machine view, so that the restore's repaint is part of it.
 const bool kDesktop = [] {
-    const HWND mainWindow = fake_desktop::Create("song.bmx - Buzz - [Machines]");
+    const HWND mainWindow = fake_desktop::Create("My song - Buzz - [Machines]");
     fake_desktop::Create("view", fake_desktop::Create("Machines", mainWindow));
     return true;
 }();

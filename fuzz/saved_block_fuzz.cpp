@@ -180,7 +180,7 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t s
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const HWND mainWindow = fake_desktop::Create("song.bmx - Buzz - [Machines]");
+    const HWND mainWindow = fake_desktop::Create("My song - Buzz - [Machines]");
     machineView = fake_desktop::Create("view", fake_desktop::Create("Machines", mainWindow));
     return 0;
 }

@@ -112,7 +112,7 @@ void MainTitled(const RawModule& module, CaseReport& report, const std::string& 
 }
 
 void RestoreRepaintsView(const RawModule& module, CaseReport& report) {
-    HWND main = TopLevel("song.bmx - Buzz - [1.2]");
+    HWND main = TopLevel("My song - Buzz - [1.2]");
     HWND childless = Child(Child(main, "Panel"), "Machines");
     HWND machines = Child(Child(main, "Panel"), "Machines");
     HWND view = Child(machines, "View");

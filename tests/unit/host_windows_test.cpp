@@ -46,7 +46,7 @@ std::string Shown(const std::string& title) {
 
 TEST_F(HostWindowsTest, MainWindowIsTheTopLevelWindowWhoseTitleHoldsTheTextExactly) {
     const std::vector<TitleCase> cases = {
-        {"song.bmx - Buzz - [1.2]", true},
+        {"My song - Buzz - [1.2]", true},
         {"- Buzz -", true},
         {"- buzz -", false},
         {"- BUZZ -", false},
