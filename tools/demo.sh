@@ -1,7 +1,7 @@
 #!/bin/sh
 # Shows the machine at work in a host under Wine: the demo host plays the sample
 # session (save a song, scramble its mutes and position, load it again) with the
-# DLL in dist/, then the block inspector decodes the block that the machine saved.
+# DLL in dist/, then the block checker decodes the block that the machine saved.
 # The exit status is the demo host's: 0 when the round trip held.
 # Run it through `make demo`, which builds the DLL first and provides a display;
 # DEMO_BUILD, DEMO_DLL and DEMO_OUT choose other folders and files.
@@ -15,7 +15,7 @@ out="${DEMO_OUT:-build/demo}"
 
 [ -f "$dll" ] || { echo "demo: $dll is missing; run make demo" >&2; exit 2; }
 [ -f "$build/CMakeCache.txt" ] || cmake --preset windows >/dev/null
-cmake --build "$build" --target demo-host block-inspect >/dev/null
+cmake --build "$build" --target demo-host block-check >/dev/null
 
 rm -rf "$out"
 mkdir -p "$out"
@@ -24,8 +24,8 @@ tools/wine-run "$build/tools/demo-host.exe" --blocks "$out" "$session" "$dll" ||
 
 if [ -f "$out/song.blk" ]; then
     echo
-    echo "The block that the machine saved, as the inspector reads it:"
-    tools/wine-run "$build/tools/block-inspect.exe" "$out/song.blk" || true
+    echo "The block that the machine saved, as the block checker reads it:"
+    tools/wine-run "$build/tools/block-check.exe" "$out/song.blk" || true
 fi
 echo
 if [ "$status" -eq 0 ]; then

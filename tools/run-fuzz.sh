@@ -1,6 +1,6 @@
 #!/bin/bash
 # Runs the fuzz targets (the machine reading a saved block, then the block
-# inspector) for a bounded time each and fails on any crash, leak, failed check,
+# block checker) for a bounded time each and fails on any crash, leak, failed check,
 # timeout or memory blow-up.
 #   tools/run-fuzz.sh BUILD_DIR SECONDS [libFuzzer flags...]
 # The committed seeds (fuzz/corpus) are only read: each fuzzer works in a corpus of
@@ -24,7 +24,7 @@ mkdir -p "$artifacts"
 # a huge stored count ends the reading as it does when a host has no memory left;
 # the allocator's warning for each refusal is left out of the log.
 # -rss_limit_mb and -malloc_limit_mb keep their default of 2048 MiB: a run above it fails.
-for target in saved_block_fuzz block_inspect_fuzz; do
+for target in saved_block_fuzz block_check_fuzz; do
     fuzzer=$build/fuzz/$target
     if [ ! -x "$fuzzer" ]; then
         echo "$fuzzer is missing: configure and build with the fuzz preset first" >&2

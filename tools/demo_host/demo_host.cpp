@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "tools/demo_host/session.h"
-#include "tools/inspector/block_decode.h"
+#include "tools/blockcheck/block_decode.h"
 
 namespace {
 
@@ -174,7 +174,7 @@ LRESULT CALLBACK ViewProc(HWND window, UINT message, WPARAM wparam, LPARAM lpara
     int y = 4;
     if (g_screen.song) {
         for (const auto& machine : *g_screen.song) {
-            const std::string line = inspector::ShowBytes({machine->name.begin(), machine->name.end()}) + "  " +
+            const std::string line = blockcheck::ShowBytes({machine->name.begin(), machine->name.end()}) + "  " +
                                      demo::MuteWord(machine->record[MuteOffset(g_screen.hostVersion)]);
             TextOutA(dc, 4, y, line.c_str(), static_cast<int>(line.size()));
             y += 18;
@@ -230,7 +230,7 @@ void Say(const char* format, ...) {
 }
 
 std::string Shown(const std::string& name) {
-    return inspector::ShowBytes({name.begin(), name.end()});
+    return blockcheck::ShowBytes({name.begin(), name.end()});
 }
 
 std::string Quoted(const std::string& name) {
@@ -550,7 +550,7 @@ private:
         if (!written) return Stop("cannot write the block file " + path);
         saved_[step.text] = Take();
         loadedOver_.erase(step.text);
-        const inspector::DecodedBlock block = inspector::DecodeBlock(bytes.data(), bytes.size());
+        const blockcheck::DecodedBlock block = blockcheck::DecodeBlock(bytes.data(), bytes.size());
         std::string summary = "version " + std::to_string(block.version);
         if (block.hasPos) summary += ", pos " + std::to_string(block.pos);
         if (block.hasEnd) summary += ", " + std::to_string(block.records.size()) + " record(s)";

@@ -1,4 +1,4 @@
-// How the inspector decodes good and bad blocks: what it shows, and the offset
+// How the block checker decodes good and bad blocks: what it shows, and the offset
 // and message for every way a reader would read a block otherwise than meant.
 #include <gtest/gtest.h>
 
@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "tools/inspector/block_decode.h"
+#include "tools/blockcheck/block_decode.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using inspector::DecodeBlock;
-using inspector::DecodedBlock;
+using blockcheck::DecodeBlock;
+using blockcheck::DecodedBlock;
 
 // Block builders, little-endian as the machine writes them.
 Bytes operator+(Bytes a, const Bytes& b) {
@@ -39,7 +39,7 @@ Bytes Cut(const Bytes& bytes, std::size_t size) { return Bytes(bytes.begin(), by
 
 DecodedBlock Decode(const Bytes& bytes) { return DecodeBlock(bytes.data(), bytes.size()); }
 
-std::string Name(const inspector::DecodedRecord& record) { return {record.name.begin(), record.name.end()}; }
+std::string Name(const blockcheck::DecodedRecord& record) { return {record.name.begin(), record.name.end()}; }
 
 const Bytes kWorkedExample = W(1001) + W(16) + Rec("Kick", 1) + W(0);
 
@@ -217,8 +217,8 @@ TEST(ShowBytes, ShowsEveryByteSafely) {
         {{0, 0x1B, '\n', 0x7F, 0x80, 0xFF}, "\\x00\\x1B\\x0A\\x7F\\x80\\xFF"},
         {{}, ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(inspector::ShowBytes(c.bytes), c.shown);
-    EXPECT_EQ(inspector::ShowBytes(Bytes(10, 'a'), 3), "aaa");
+    for (const auto& c : cases) EXPECT_EQ(blockcheck::ShowBytes(c.bytes), c.shown);
+    EXPECT_EQ(blockcheck::ShowBytes(Bytes(10, 'a'), 3), "aaa");
 }
 
 TEST(DescribeTermination, TellsHowTheNameEnds) {
@@ -233,15 +233,15 @@ TEST(DescribeTermination, TellsHowTheNameEnds) {
         {{'A'}, 3, "cut off"},
     };
     for (const auto& c : cases) {
-        inspector::DecodedRecord record;
+        blockcheck::DecodedRecord record;
         record.n = c.n;
         record.name = c.name;
-        EXPECT_EQ(inspector::DescribeTermination(record), c.described);
+        EXPECT_EQ(blockcheck::DescribeTermination(record), c.described);
     }
 }
 
 TEST(FormatReport, ListsEachFieldAtItsOffset) {
-    EXPECT_EQ(inspector::FormatReport("song.blk", Decode(kWorkedExample)),
+    EXPECT_EQ(blockcheck::FormatReport("song.blk", Decode(kWorkedExample)),
               "song.blk: 22 bytes\n"
               "  offset  field       value\n"
               "       0  version     1001\n"
@@ -253,7 +253,7 @@ TEST(FormatReport, ListsEachFieldAtItsOffset) {
 
 TEST(FormatReport, ShowsWhatWasReadAndThenTheProblems) {
     const std::string report =
-        inspector::FormatReport("odd.blk", Decode(W(1001) + W(2) + RawRec({'\x01', '"'}, 3) + W(-1) + Bytes{7}));
+        blockcheck::FormatReport("odd.blk", Decode(W(1001) + W(2) + RawRec({'\x01', '"'}, 3) + W(-1) + Bytes{7}));
     EXPECT_NE(report.find("       8  record 1    n 2  mute 3  name \"\\x01\\\"\" (no terminating zero)\n"),
               std::string::npos)
         << report;
@@ -268,7 +268,7 @@ TEST(FormatReport, ShowsWhatWasReadAndThenTheProblems) {
 
 TEST(FormatReport, KeepsAHugeNameShort) {
     const Bytes name(100000, 'x');
-    const std::string report = inspector::FormatReport("big.blk", Decode(W(1000) + RawRec(name, 0) + W(0)));
+    const std::string report = blockcheck::FormatReport("big.blk", Decode(W(1000) + RawRec(name, 0) + W(0)));
     EXPECT_LT(report.size(), 1000u);
     EXPECT_NE(report.find("... (99744 more bytes) (no terminating zero)"), std::string::npos) << report;
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace inspector {
+namespace blockcheck {
 
 struct DecodedRecord {
     std::size_t offset = 0;           // where its count starts
@@ -53,4 +53,4 @@ std::string DescribeTermination(const DecodedRecord& record);
 // The whole report that the command prints for a block.
 std::string FormatReport(const std::string& fileName, const DecodedBlock& block);
 
-}  // namespace inspector
+}  // namespace blockcheck

@@ -1,4 +1,4 @@
-// block-inspect BLOCK-FILE: prints a saved block decoded, and what a reader would
+// block-check BLOCK-FILE: prints a saved block decoded, and what a reader would
 // make of it where that differs from what its writer meant.
 #include <cstdio>
 #include <string>
@@ -7,7 +7,7 @@
 #include <io.h>
 #endif
 
-#include "tools/inspector/inspect_command.h"
+#include "tools/blockcheck/check_command.h"
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
 #endif
     std::string out;
     std::string err;
-    const int status = inspector::RunInspector(argc - 1, argv + 1, out, err);
+    const int status = blockcheck::RunBlockCheck(argc - 1, argv + 1, out, err);
     std::fputs(out.c_str(), stdout);
     std::fputs(err.c_str(), stderr);
     return status;

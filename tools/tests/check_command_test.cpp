@@ -1,4 +1,4 @@
-// The inspector command: exit status 0, 1 or 2, and on bad input one line on the
+// The block checker command: exit status 0, 1 or 2, and on bad input one line on the
 // error stream naming the file, with nothing on the output.
 #include <gtest/gtest.h>
 
@@ -6,17 +6,17 @@
 #include <fstream>
 #include <string>
 
-#include "tools/inspector/inspect_command.h"
+#include "tools/blockcheck/check_command.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class InspectCommand : public ::testing::Test {
+class CheckCommand : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               ("inspect_command_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               ("check_command_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);
     }
@@ -32,7 +32,7 @@ protected:
         out_.clear();
         err_.clear();
         const std::vector<const char*> argv(args);
-        return inspector::RunInspector(static_cast<int>(argv.size()), argv.data(), out_, err_);
+        return blockcheck::RunBlockCheck(static_cast<int>(argv.size()), argv.data(), out_, err_);
     }
 
     fs::path dir_;
@@ -42,40 +42,40 @@ protected:
 
 const std::string kWorkedExample("\xE9\x03\0\0\x10\0\0\0\x05\0\0\0Kick\0\x01\0\0\0\0", 22);
 
-TEST_F(InspectCommand, AGoodBlockGivesStatus0) {
+TEST_F(CheckCommand, AGoodBlockGivesStatus0) {
     const std::string path = Write("song.blk", kWorkedExample);
-    EXPECT_EQ(Run({path.c_str()}), inspector::kGoodBlock);
+    EXPECT_EQ(Run({path.c_str()}), blockcheck::kGoodBlock);
     EXPECT_EQ(out_.rfind(path + ": 22 bytes\n", 0), 0u) << out_;
     EXPECT_EQ(err_, "");
 }
 
-TEST_F(InspectCommand, ABlockReadOtherwiseGivesStatus1AndTheReport) {
+TEST_F(CheckCommand, ABlockReadOtherwiseGivesStatus1AndTheReport) {
     const std::string path = Write("cut.blk", kWorkedExample.substr(0, 21));
-    EXPECT_EQ(Run({path.c_str()}), inspector::kBadBlock);
+    EXPECT_EQ(Run({path.c_str()}), blockcheck::kBadBlock);
     EXPECT_NE(out_.find("problem at offset 18: the count is cut off after 3 of its 4 bytes"), std::string::npos) << out_;
     EXPECT_EQ(err_, "");
 }
 
-TEST_F(InspectCommand, BadInputGivesStatus2AndOneLineNamingTheFile) {
+TEST_F(CheckCommand, BadInputGivesStatus2AndOneLineNamingTheFile) {
     const std::string missing = (dir_ / "missing.blk").string();
     const std::string folder = dir_.string();
     for (const std::string& path : {missing, folder}) {
         SCOPED_TRACE(path);
-        EXPECT_EQ(Run({path.c_str()}), inspector::kBadInput);
+        EXPECT_EQ(Run({path.c_str()}), blockcheck::kBadInput);
         EXPECT_EQ(out_, "");
-        EXPECT_EQ(err_.rfind("block-inspect: " + path + ": cannot read the block file: ", 0), 0u) << err_;
+        EXPECT_EQ(err_.rfind("block-check: " + path + ": cannot read the block file: ", 0), 0u) << err_;
         EXPECT_EQ(err_.find('\n'), err_.size() - 1);
     }
 }
 
-TEST_F(InspectCommand, WrongArgumentsGiveStatus2AndTheUsage) {
+TEST_F(CheckCommand, WrongArgumentsGiveStatus2AndTheUsage) {
     const std::string path = Write("song.blk", kWorkedExample);
     for (const auto& args : std::vector<std::vector<const char*>>{{}, {path.c_str(), path.c_str()}, {"--all"}, {""}}) {
         out_.clear();
         err_.clear();
-        EXPECT_EQ(inspector::RunInspector(static_cast<int>(args.size()), args.data(), out_, err_), inspector::kBadInput);
+        EXPECT_EQ(blockcheck::RunBlockCheck(static_cast<int>(args.size()), args.data(), out_, err_), blockcheck::kBadInput);
         EXPECT_EQ(out_, "");
-        EXPECT_EQ(err_.rfind("usage: block-inspect BLOCK-FILE", 0), 0u) << err_;
+        EXPECT_EQ(err_.rfind("usage: block-check BLOCK-FILE", 0), 0u) << err_;
     }
 }
 

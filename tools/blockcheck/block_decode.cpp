@@ -1,9 +1,9 @@
-#include "tools/inspector/block_decode.h"
+#include "tools/blockcheck/block_decode.h"
 
 #include <algorithm>
 #include <cstdio>
 
-namespace inspector {
+namespace blockcheck {
 
 namespace {
 
@@ -207,4 +207,4 @@ std::string FormatReport(const std::string& fileName, const DecodedBlock& block)
     return out;
 }
 
-}  // namespace inspector
+}  // namespace blockcheck

@@ -1,4 +1,4 @@
-// The block inspector on any bytes: it decodes and reports without reading outside
+// The block checker on any bytes: it decodes and reports without reading outside
 // the bytes or failing, and a block it calls good is exactly what a writer would
 // have written for what it decoded.
 #include <cstddef>
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "tools/inspector/block_decode.h"
+#include "tools/blockcheck/block_decode.h"
 
 namespace {
 
@@ -14,11 +14,11 @@ void PutWord(std::vector<std::uint8_t>& bytes, std::int32_t value) {
     for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> shift));
 }
 
-std::vector<std::uint8_t> Encode(const inspector::DecodedBlock& block) {
+std::vector<std::uint8_t> Encode(const blockcheck::DecodedBlock& block) {
     std::vector<std::uint8_t> bytes;
     PutWord(bytes, block.version);
     if (block.readsPos) PutWord(bytes, block.pos);
-    for (const inspector::DecodedRecord& record : block.records) {
+    for (const blockcheck::DecodedRecord& record : block.records) {
         PutWord(bytes, record.n);
         bytes.insert(bytes.end(), record.name.begin(), record.name.end());
         bytes.push_back(record.mute);
@@ -30,8 +30,8 @@ std::vector<std::uint8_t> Encode(const inspector::DecodedBlock& block) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const inspector::DecodedBlock block = inspector::DecodeBlock(data, size);
-    const std::string report = inspector::FormatReport("fuzz.blk", block);
+    const blockcheck::DecodedBlock block = blockcheck::DecodeBlock(data, size);
+    const std::string report = blockcheck::FormatReport("fuzz.blk", block);
     if (report.empty()) std::abort();
     if (block.Good() && Encode(block) != std::vector<std::uint8_t>(data, data + size)) std::abort();
     return 0;

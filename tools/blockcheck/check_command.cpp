@@ -1,4 +1,4 @@
-#include "tools/inspector/inspect_command.h"
+#include "tools/blockcheck/check_command.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -6,13 +6,13 @@
 #include <cstring>
 #include <vector>
 
-#include "tools/inspector/block_decode.h"
+#include "tools/blockcheck/block_decode.h"
 
-namespace inspector {
+namespace blockcheck {
 
 namespace {
 
-constexpr const char* kProgram = "block-inspect";
+constexpr const char* kProgram = "block-check";
 
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& why) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -32,7 +32,7 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, st
 
 }  // namespace
 
-int InspectFile(const std::string& path, std::string& out, std::string& err) {
+int CheckFile(const std::string& path, std::string& out, std::string& err) {
     std::vector<std::uint8_t> bytes;
     std::string why;
     if (!ReadWholeFile(path, bytes, why)) {
@@ -44,13 +44,13 @@ int InspectFile(const std::string& path, std::string& out, std::string& err) {
     return block.Good() ? kGoodBlock : kBadBlock;
 }
 
-int RunInspector(int argc, const char* const* argv, std::string& out, std::string& err) {
+int RunBlockCheck(int argc, const char* const* argv, std::string& out, std::string& err) {
     if (argc != 1 || argv[0][0] == '\0' || (argv[0][0] == '-' && argv[0][1] != '\0')) {
         err = std::string("usage: ") + kProgram +
               " BLOCK-FILE  (exit status 0: good block, 1: a reader would read it otherwise, 2: bad input)\n";
         return kBadInput;
     }
-    return InspectFile(argv[0], out, err);
+    return CheckFile(argv[0], out, err);
 }
 
-}  // namespace inspector
+}  // namespace blockcheck
