@@ -20,10 +20,6 @@ public:
     // Machines live on the C runtime's heap and are made without exceptions: when no
     // memory is left, raising one can fail as well, and the host must get null instead.
     static void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size); }
-    static void* operator new(std::size_t size) {
-        if (void* memory = std::malloc(size)) return memory;
-        throw std::bad_alloc();
-    }
     static void* operator new(std::size_t, void* place) noexcept { return place; }
     static void operator delete(void* memory) noexcept { std::free(memory); }
     static void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,7 +59,8 @@ protected:
 
     // Constructed with this test's own window handles, the services filled in; not yet initialised.
     MachinePtr Create(HostDouble& host) {
-        MachinePtr machine(new KeeperMachine(windows));
+        MachinePtr machine(new (std::nothrow) KeeperMachine(windows));
+        if (!machine) std::abort();  // a test machine is a few hundred bytes
         machine->services = &host;
         return machine;
     }
