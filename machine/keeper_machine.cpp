@@ -1,6 +1,7 @@
 #include "machine/keeper_machine.h"
 
 #include "host/host_services.h"
+#include "machine/host_windows.h"
 #include "persist/saved_block.h"
 
 KeeperMachine::KeeperMachine(HostWindows& windows) noexcept

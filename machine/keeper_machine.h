@@ -7,16 +7,17 @@
 
 #include "host/machine_ops.h"
 #include "host/machine_ops_ext.h"
-#include "machine/host_windows.h"
 #include "persist/name_sink.h"
 #include "persist/pending_list.h"
 #include "persist/position_accessor.h"
 
 class HostMachine;
+class HostWindows;
 
 class KeeperMachine final : public MachineOps, public MachineOpsExt {
 public:
-    explicit KeeperMachine(HostWindows& windows = HostWindows::OfProcess()) noexcept;
+    // The machine view it repaints is found through windows: the process's own in the DLL.
+    explicit KeeperMachine(HostWindows& windows) noexcept;
 
     void* Destroy(std::uint32_t flags) noexcept override;
     void Init(DataInput* input) noexcept override;
