@@ -34,7 +34,7 @@ void KeeperMachine::Init(DataInput* input) noexcept {
         tickCounter_ = 1;  // a new machine has nothing to restore
         return;
     }
-    ReadSavedBlock(*input, position_, pending_);
+    reading_ = ReadSavedBlock(*input, position_, pending_);
 }
 
 void KeeperMachine::Tick() noexcept {

@@ -10,6 +10,7 @@
 #include "persist/name_sink.h"
 #include "persist/pending_list.h"
 #include "persist/position_accessor.h"
+#include "persist/saved_block.h"
 
 class HostMachine;
 class HostWindows;
@@ -34,6 +35,7 @@ public:
     const PendingList& Pending() const noexcept { return pending_; }
     std::int32_t HostVersionField() const noexcept { return hostVersion_; }
     std::int32_t TickCounter() const noexcept { return tickCounter_; }
+    const BlockReading& Reading() const noexcept { return reading_; }  // of a loaded machine
 
 private:
     ~KeeperMachine() = default;  // only Destroy ends a machine, as the host does
@@ -46,5 +48,6 @@ private:
     DataOutput* activeOutput_ = nullptr;  // set only during save's listing: the sink captures
     std::int32_t tickCounter_ = -1;  // the restore runs when a tick finds 0
     PositionAccessor position_;
+    BlockReading reading_;  // what init read; left as it is for a new machine
     HostWindows& windows_;
 };

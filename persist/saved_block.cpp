@@ -21,17 +21,37 @@ std::int32_t ReadWord(DataInput& input) noexcept {
 
 void WriteWord(DataOutput& output, std::int32_t value) noexcept { output.Write(&value, sizeof value); }
 
-void ReadSavedBlock(DataInput& input, PositionAccessor& position, PendingList& pending) noexcept {
-    const std::int32_t version = ReadWord(input);
-    if (version < kOldestBlockVersion) return;
-    if (version == kBlockVersion) position.Set(ReadWord(input));
+BlockReading ReadSavedBlock(DataInput& input, PositionAccessor& position, PendingList& pending) noexcept {
+    BlockReading reading;
+    reading.version = ReadWord(input);
+    if (reading.version < kOldestBlockVersion) {
+        reading.end = BlockReading::End::OtherVersion;
+        return reading;
+    }
+    if (reading.version == kBlockVersion) {
+        reading.position = ReadWord(input);
+        reading.positionSet = true;
+        position.Set(reading.position);
+    }
 
     for (std::int32_t n = ReadWord(input); n > 0; n = ReadWord(input)) {
+        if (n > kNameSizeLimit) {
+            reading.end = BlockReading::End::NameTooLong;
+            return reading;
+        }
         NameBuffer name = NewNameBuffer(n);
-        if (!name) return;
+        if (!name) {
+            reading.end = BlockReading::End::NoMemory;
+            return reading;
+        }
         input.Read(name.get(), n);
         std::uint8_t mute = 0;
         input.Read(&mute, sizeof mute);
-        if (!pending.Append(std::move(name), n, mute)) return;
+        if (!pending.Append(std::move(name), n, mute)) {
+            reading.end = BlockReading::End::NoMemory;
+            return reading;
+        }
+        ++reading.records;
     }
+    return reading;
 }

@@ -157,35 +157,56 @@ TEST_F(SavedBlock, ABlockCutAnywhereEndsTheReading) {
     }
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kHugeAllocationsFail = true;  // the sanitizer options cap allocations
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kHugeAllocationsFail = true;
-#else
-constexpr bool kHugeAllocationsFail = sizeof(void*) == 4;
-#endif
-#else
-constexpr bool kHugeAllocationsFail = sizeof(void*) == 4;  // 2 GiB never fits a 32-bit process
-#endif
+// A stored count above the name limit is damage: reading ends at that count, what
+// was read before stays pending and is restored, and no byte after the count is read.
+TEST_F(SavedBlock, ACountAboveTheNameLimitEndsTheReadingThere) {
+    struct Case {
+        const char* name;
+        std::int32_t count;
+    };
+    for (const Case& c : {Case{"one above the limit", kNameSizeLimit + 1}, Case{"the largest count", INT_MAX},
+                          Case{"the damaged block's 1 GiB", 0x3FFFFFFF}}) {
+        SCOPED_TRACE(c.name);
+        HostDouble host;
+        host.Add("Kick", 0);
+        host.Add("Snare", 0);
+        BlockInputStream input(Concat({Word(1001), Word(7), Record(Stored("Kick"), 1), Word(c.count),
+                                       Record(Stored("Snare"), 2), Word(0)}));
+        MachinePtr machine = Create(host);
+        machine->Init(&input);
+        EXPECT_EQ(host.position, 7);
+        EXPECT_EQ(EntriesOf(machine->Pending()), (std::vector<Entry>{{Stored("Kick"), 1}}));
+        EXPECT_EQ(input.offset, 8u + 10u + 4u) << "no byte after the count is read";
+        EXPECT_EQ(machine->Reading().end, BlockReading::End::NameTooLong);
+        EXPECT_EQ(machine->Reading().records, 1u);
+        machine->Tick();
+        machine->Tick();
+        EXPECT_EQ(host.MuteOf("Kick"), 1);
+        EXPECT_EQ(host.MuteOf("Snare"), 0);
+    }
+}
 
-// A count for which no name buffer can be had ends the reading there: what was read
-// before stays pending and is restored, and nothing leaks.
-TEST_F(SavedBlock, NoMemoryForANameEndsTheReadingThere) {
-    if (!kHugeAllocationsFail) GTEST_SKIP() << "this allocator might hand out 2 GiB";
+// Names up to the limit are names: one of exactly the limit is read whole, with the
+// records after it, and so is a song of many ordinary names.
+TEST_F(SavedBlock, NamesUpToTheLimitAreReadWhole) {
+    std::string longest(static_cast<std::size_t>(kNameSizeLimit) - 1, 'x');
+    const std::vector<Entry> records = {{Stored(longest), 1}, {Stored("Kick"), 2}};
+    BlockInputStream input(FullBlock(3, records));
     HostDouble host;
-    host.Add("Kick", 0);
-    host.Add("Snare", 0);
-    BlockInputStream input(Concat({Word(1001), Word(7), Record(Stored("Kick"), 1), Word(INT_MAX), Record(Stored("Snare"), 2), Word(0)}));
     MachinePtr machine = Create(host);
     machine->Init(&input);
-    EXPECT_EQ(host.position, 7);
-    EXPECT_EQ(EntriesOf(machine->Pending()), (std::vector<Entry>{{Stored("Kick"), 1}}));
-    EXPECT_EQ(input.offset, 8u + 10u + 4u) << "no byte after the huge count is read";
-    machine->Tick();
-    machine->Tick();
-    EXPECT_EQ(host.MuteOf("Kick"), 1);
-    EXPECT_EQ(host.MuteOf("Snare"), 0);
+    EXPECT_EQ(EntriesOf(machine->Pending()), records);
+    EXPECT_EQ(input.offset, input.bytes.size());
+    EXPECT_EQ(machine->Reading().end, BlockReading::End::Terminator);
+
+    std::vector<Entry> song;
+    for (int i = 0; i < 5000; ++i) song.emplace_back(Stored("Machine " + std::to_string(i)), i % 2);
+    BlockInputStream large(FullBlock(0, song));
+    MachinePtr other = Create(host);
+    other->Init(&large);
+    EXPECT_EQ(EntriesOf(other->Pending()), song);
+    EXPECT_EQ(other->Reading().records, song.size());
+    EXPECT_EQ(large.offset, large.bytes.size());
 }
 
 }  // namespace
