@@ -5,7 +5,7 @@
 #include "persist/saved_block.h"
 
 KeeperMachine::KeeperMachine(HostWindows& windows) noexcept
-    : sink_({services, hostVersion_, activeOutput_, pending_}), windows_(windows) {
+    : sink_({services, hostVersion_, activeOutput_, restoreToCome_, pending_}), windows_(windows) {
     parameterValue = &parameterValue_;
 }
 
@@ -32,14 +32,17 @@ void KeeperMachine::Init(DataInput* input) noexcept {
     windows_.Lookup();
     if (!input) {
         tickCounter_ = 1;  // a new machine has nothing to restore
+        restoreToCome_ = false;
         return;
     }
     reading_ = ReadSavedBlock(*input, position_, pending_);
+    restoreToCome_ = tickCounter_ <= 0;
 }
 
 void KeeperMachine::Tick() noexcept {
     if (tickCounter_ > 0) return;
     if (tickCounter_ == 0) {
+        restoreToCome_ = false;
         services->ListMachineNames(&sink_);  // no active output: every name restores
         windows_.RepaintMachineView();
     }
@@ -55,6 +58,7 @@ void KeeperMachine::Save(DataOutput* output) noexcept {
     WriteWord(*output, kBlockVersion);
     WriteWord(*output, position_.Get());
     activeOutput_ = output;
+    if (restoreToCome_) pending_.StartRehearsal();
     services->ListMachineNames(&sink_);  // each listed machine becomes a record
     activeOutput_ = nullptr;
     WriteWord(*output, 0);

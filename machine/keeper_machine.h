@@ -46,6 +46,7 @@ private:
     PendingList pending_;
     std::int32_t hostVersion_ = 0;  // 0 while not yet known
     DataOutput* activeOutput_ = nullptr;  // set only during save's listing: the sink captures
+    bool restoreToCome_ = false;  // from a load until the tick that restores
     std::int32_t tickCounter_ = -1;  // the restore runs when a tick finds 0
     PositionAccessor position_;
     BlockReading reading_;  // what init read; left as it is for a new machine

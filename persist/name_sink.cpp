@@ -19,11 +19,13 @@ void NameSink::Write(const void* buffer, std::int32_t count) noexcept {
 
 void NameSink::Capture(const char* name, std::int32_t count) noexcept {
     HostMachine* machine = machine_.services->FindMachine(name);
+    // Every listing takes its entry in the rehearsal, found or not, as in the restore.
+    const auto toCome = machine_.restoreToCome ? machine_.pending.Rehearse(name) : std::nullopt;
     if (!machine) return;
     DataOutput& output = *machine_.activeOutput;
     WriteWord(output, count);
     output.Write(name, count);
-    const std::uint8_t mute = MuteByteOf(machine, machine_.hostVersion);
+    const std::uint8_t mute = toCome.value_or(MuteByteOf(machine, machine_.hostVersion));
     output.Write(&mute, sizeof mute);
 }
 

@@ -1,7 +1,9 @@
 // The machine's DataOutput face given to the host's ListMachineNames. While the
 // machine's active output is set (inside save) each listed name becomes a record of
 // the block: capture. At every other moment a listed name takes back the mute byte
-// of the first pending entry of that name: restore.
+// of the first pending entry of that name: restore. A capture while the restore is
+// still to come records the byte that the restore is going to give, not the one the
+// machine holds before it.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +20,7 @@ public:
         HostServices* const& services;
         const std::int32_t& hostVersion;
         DataOutput* const& activeOutput;
+        const bool& restoreToCome;  // loaded, and the restore has not run yet
         PendingList& pending;
     };
 

@@ -39,18 +39,15 @@ BlockReading ReadSavedBlock(DataInput& input, PositionAccessor& position, Pendin
             reading.end = BlockReading::End::NameTooLong;
             return reading;
         }
-        NameBuffer name = NewNameBuffer(n);
+        char* name = pending.NameSpace(n);
         if (!name) {
             reading.end = BlockReading::End::NoMemory;
             return reading;
         }
-        input.Read(name.get(), n);
+        input.Read(name, n);
         std::uint8_t mute = 0;
         input.Read(&mute, sizeof mute);
-        if (!pending.Append(std::move(name), n, mute)) {
-            reading.end = BlockReading::End::NoMemory;
-            return reading;
-        }
+        pending.Append(mute);
         ++reading.records;
     }
     return reading;

@@ -8,9 +8,11 @@ namespace {
 
 using MallocFunction = void* (*)(size_t);
 using FreeFunction = void (*)(void*);
+using ReallocFunction = void* (*)(void*, size_t);
 
 MallocFunction realMalloc = nullptr;
 FreeFunction realFree = nullptr;
+ReallocFunction realRealloc = nullptr;
 bool failing = false;
 int attempts = 0;
 std::vector<void*> outstanding;
@@ -28,16 +30,33 @@ void* WatchedMalloc(size_t size) {
     return block;
 }
 
+void Forget(void* block) {
+    const auto at = std::find(outstanding.begin(), outstanding.end(), block);
+    if (at != outstanding.end()) {
+        outstandingSizes.erase(outstandingSizes.begin() + (at - outstanding.begin()));
+        outstanding.erase(at);
+    }
+}
+
 void WatchedFree(void* block) {
     if (block) {
         freed.push_back(block);
-        const auto at = std::find(outstanding.begin(), outstanding.end(), block);
-        if (at != outstanding.end()) {
-            outstandingSizes.erase(outstandingSizes.begin() + (at - outstanding.begin()));
-            outstanding.erase(at);
-        }
+        Forget(block);
     }
     realFree(block);
+}
+
+// A block that grows is given back and taken anew, wherever it lands.
+void* WatchedRealloc(void* block, size_t size) {
+    ++attempts;
+    if (failing) return nullptr;
+    void* moved = realRealloc(block, size);
+    if (moved) {
+        if (block) Forget(block);
+        outstanding.push_back(moved);
+        outstandingSizes.push_back(size);
+    }
+    return moved;
 }
 
 bool Patch(void** slot, void* replacement) {
@@ -75,6 +94,12 @@ bool Install(HMODULE module, std::string& why) {
             } else if (std::strcmp(name, "free") == 0) {
                 realFree = reinterpret_cast<FreeFunction>(*slots);
                 patchedFree = Patch(slots, reinterpret_cast<void*>(&WatchedFree));
+            } else if (std::strcmp(name, "realloc") == 0) {
+                realRealloc = reinterpret_cast<ReallocFunction>(*slots);
+                if (!Patch(slots, reinterpret_cast<void*>(&WatchedRealloc))) {
+                    why = "the module's realloc import cannot be redirected";
+                    return false;
+                }
             }
         }
     }

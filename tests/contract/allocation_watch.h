@@ -1,5 +1,5 @@
 // Watches the memory that the loaded module takes and gives back, by routing its
-// imports of the C runtime's malloc and free through this program: the way to see
+// imports of the C runtime's malloc, realloc and free through this program: the way to see
 // from outside that destroy frees what creation made, and to make creation fail.
 #pragma once
 
@@ -10,14 +10,14 @@
 
 namespace allocation_watch {
 
-// Redirects the module's malloc and free imports. False, with the reason, when
+// Redirects the module's malloc, realloc (when it imports it) and free. False, with the reason, when
 // the module does not import them as expected.
 bool Install(HMODULE module, std::string& why);
 
 // Forgets what was seen so far.
 void Reset();
 
-// While set, every malloc of the module fails.
+// While set, every malloc and realloc of the module fails.
 void FailAllocations(bool fail);
 
 // Blocks the module took since Reset and has not given back, and every block it gave back.

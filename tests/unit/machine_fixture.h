@@ -32,7 +32,7 @@ using Entry = std::pair<std::string, int>;
 inline std::vector<Entry> EntriesOf(const PendingList& list) {
     std::vector<Entry> entries;
     list.ForEach([&](const PendingEntry& entry) {
-        entries.emplace_back(std::string(entry.name.get(), static_cast<std::size_t>(entry.size)), entry.mute);
+        entries.emplace_back(std::string(entry.name, static_cast<std::size_t>(entry.size)), entry.mute);
     });
     return entries;
 }

@@ -89,24 +89,6 @@ TEST_F(NameSinkTest, CaptureSkipsNamesTheHostCannotFind) {
     EXPECT_EQ(host.Count("FindMachine"), 3u);
 }
 
-// A save between the load and the second tick records the host's mute bytes of the
-// moment and leaves the pending entries for the restore.
-TEST_F(NameSinkTest, ASaveBeforeTheRestoreCapturesAndLeavesThePendingList) {
-    HostDouble host;
-    host.Add("Kick", 0);
-    host.Add("Hat", 0);
-    MachinePtr machine = Loaded(host, FullBlock(0, {{Stored("Kick"), 1}, {Stored("Hat"), 1}}));
-    machine->Tick();
-    host.MuteOf("Kick") = 7;
-    EXPECT_EQ(Saved(*machine), FullBlock(0, {{Stored("Kick"), 7}, {Stored("Hat"), 0}}));
-    EXPECT_EQ(EntriesOf(machine->Pending()), (std::vector<Entry>{{Stored("Kick"), 1}, {Stored("Hat"), 1}}));
-
-    machine->Tick();
-    EXPECT_EQ(host.MuteOf("Kick"), 1);
-    EXPECT_EQ(host.MuteOf("Hat"), 1);
-    EXPECT_TRUE(machine->Pending().Empty());
-}
-
 // Stored names are compared as text up to their first zero, or as all n bytes when
 // they hold none, byte for byte with letter case significant.
 TEST_F(NameSinkTest, RestoreMatchesStoredNamesAsText) {

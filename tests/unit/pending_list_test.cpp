@@ -1,22 +1,43 @@
-// The pending list's index by name keeps the rules of a walk from the front: the
-// front-most entry of a name first, each entry once, the stored order unchanged.
+// The pending list keeps the rules of a plain walk from the front whichever way it
+// finds an entry (the front entry, the index by name, or a scan when the index gets
+// no memory): the front-most entry of a name first, each entry once, the stored
+// order unchanged. A rehearsal takes entries by the same rules and consumes none.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
 #include <optional>
 
+#include "tests/support/fake_heap.h"
 #include "tests/unit/machine_fixture.h"
 
 namespace {
 
+using Mute = std::optional<std::uint8_t>;
+
 void Append(PendingList& list, const std::string& bytes, std::uint8_t mute) {
-    NameBuffer name = NewNameBuffer(static_cast<std::int32_t>(bytes.size()));
-    std::memcpy(name.get(), bytes.data(), bytes.size());
-    ASSERT_TRUE(list.Append(std::move(name), static_cast<std::int32_t>(bytes.size()), mute));
+    char* name = list.NameSpace(static_cast<std::int32_t>(bytes.size()));
+    ASSERT_NE(name, nullptr);
+    std::memcpy(name, bytes.data(), bytes.size());
+    list.Append(mute);
 }
 
-TEST(PendingListIndex, EntriesOfOneNameAreConsumedInStoredOrderAmongOthers) {
+Mute Consume(PendingList& list, const std::string& name) { return list.Consume(name.c_str()); }
+Mute Rehearse(PendingList& list, const std::string& name) { return list.Rehearse(name.c_str()); }
+
+std::string MachineName(int i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "M%d", i);
+    return name;
+}
+
+class PendingListTest : public ::testing::Test {
+protected:
+    void SetUp() override { fake_heap::Reset(); }
+    void TearDown() override { fake_heap::Reset(); }
+};
+
+TEST_F(PendingListTest, EntriesOfOneNameAreConsumedInStoredOrderAmongOthers) {
     PendingList list;
     Append(list, Stored("Kick"), 1);
     Append(list, Stored("Hat"), 10);
@@ -25,61 +46,182 @@ TEST(PendingListIndex, EntriesOfOneNameAreConsumedInStoredOrderAmongOthers) {
     Append(list, "Kick", 3);  // the same text without a zero
     ASSERT_EQ(list.Size(), 5u);
 
-    EXPECT_EQ(list.Consume("Kick"), std::optional<std::uint8_t>{1});
-    EXPECT_EQ(list.Consume("Hat"), std::optional<std::uint8_t>{10});
+    EXPECT_EQ(Consume(list, "Kick"), Mute{1});
+    EXPECT_EQ(Consume(list, "Hat"), Mute{10});
     EXPECT_EQ(EntriesOf(list), (std::vector<Entry>{{std::string("Kick\0old", 8), 2}, {Stored("Snare"), 20}, {"Kick", 3}}));
 
-    EXPECT_EQ(list.Consume("Kick"), std::optional<std::uint8_t>{2});
-    EXPECT_EQ(list.Consume("Kick"), std::optional<std::uint8_t>{3});
-    EXPECT_EQ(list.Consume("Kick"), std::nullopt);
-    EXPECT_EQ(list.Consume("Hat"), std::nullopt);
+    EXPECT_EQ(Consume(list, "Kick"), Mute{2});
+    EXPECT_EQ(Consume(list, "Kick"), Mute{3});
+    EXPECT_EQ(Consume(list, "Kick"), std::nullopt);
+    EXPECT_EQ(Consume(list, "Hat"), std::nullopt);
     EXPECT_EQ(EntriesOf(list), (std::vector<Entry>{{Stored("Snare"), 20}}));
     EXPECT_EQ(list.Size(), 1u);
     EXPECT_FALSE(list.Empty());
 }
 
-TEST(PendingListIndex, OnlyEqualTextMatches) {
+TEST_F(PendingListTest, OnlyEqualTextMatches) {
     PendingList list;
     Append(list, Stored("Kick"), 1);
     Append(list, Stored(""), 2);
-    for (const char* other : {"kick", "KICK", "Kic", "Kick ", "Kick2", " Kick"}) EXPECT_EQ(list.Consume(other), std::nullopt) << other;
-    EXPECT_EQ(list.Consume(""), std::optional<std::uint8_t>{2});
-    EXPECT_EQ(list.Consume("Kick"), std::optional<std::uint8_t>{1});
+    for (const char* other : {"kick", "KICK", "Kic", "Kick ", "Kick2", " Kick"}) EXPECT_EQ(Consume(list, other), std::nullopt) << other;
+    EXPECT_EQ(Consume(list, ""), Mute{2});
+    EXPECT_EQ(Consume(list, "Kick"), Mute{1});
     EXPECT_TRUE(list.Empty());
-    EXPECT_EQ(list.Consume("Kick"), std::nullopt);
+    EXPECT_EQ(Consume(list, "Kick"), std::nullopt);
 }
 
-// Many entries of one name, consumed while others are appended between them: the
-// index must never point at a released buffer (the sanitizer build checks).
-TEST(PendingListIndex, LongChainsOfOneNameSurviveGrowth) {
+// A listed name shorter or longer than the front entry's text is not read past its zero.
+TEST_F(PendingListTest, TheFrontEntryIsComparedUpToTheListedZeroOnly) {
+    PendingList list;
+    Append(list, Stored("Kick drum"), 1);
+    const char shorter[] = {'K', 'i', 'c', 'k', '\0'};
+    EXPECT_EQ(list.Consume(shorter), std::nullopt);
+    EXPECT_EQ(Consume(list, "Kick drum!"), std::nullopt);
+    EXPECT_EQ(Consume(list, "Kick drum"), Mute{1});
+}
+
+// Many entries of one name, consumed while others are appended between them.
+TEST_F(PendingListTest, LongChainsOfOneNameSurviveGrowth) {
     PendingList list;
     for (int i = 0; i < 200; ++i) {
         Append(list, Stored("Kick"), static_cast<std::uint8_t>(i));
         Append(list, Stored("Machine " + std::to_string(i)), 0);
     }
-    for (int i = 0; i < 200; ++i) ASSERT_EQ(list.Consume("Kick"), std::optional<std::uint8_t>(static_cast<std::uint8_t>(i)));
-    EXPECT_EQ(list.Consume("Kick"), std::nullopt);
+    for (int i = 0; i < 200; ++i) ASSERT_EQ(Consume(list, "Kick"), Mute(static_cast<std::uint8_t>(i)));
+    EXPECT_EQ(Consume(list, "Kick"), std::nullopt);
     EXPECT_EQ(list.Size(), 200u);
-    EXPECT_EQ(list.Consume("Machine 199"), std::optional<std::uint8_t>{0});
+    EXPECT_EQ(Consume(list, "Machine 199"), Mute{0});
 }
 
 // Names consumed all through a large index: every other name is still found, in
 // any order, past the places that the consumed names leave behind.
-std::string MachineName(int i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "M%d", i);
-    return name;
-}
-
-TEST(PendingListIndex, ConsumedNamesLeaveTheOthersFindable) {
+TEST_F(PendingListTest, ConsumedNamesLeaveTheOthersFindable) {
     PendingList list;
     constexpr int kNames = 3000;
     for (int i = 0; i < kNames; ++i) Append(list, Stored(MachineName(i)), static_cast<std::uint8_t>(i % 251));
-    for (int i = kNames - 1; i >= 0; i -= 2) ASSERT_TRUE(list.Consume(MachineName(i))) << i;
-    for (int i = kNames - 1; i >= 0; i -= 2) EXPECT_EQ(list.Consume(MachineName(i)), std::nullopt) << i;
-    for (int i = 0; i < kNames; i += 2)
-        ASSERT_EQ(list.Consume(MachineName(i)), std::optional<std::uint8_t>(static_cast<std::uint8_t>(i % 251))) << i;
+    for (int i = kNames - 1; i >= 0; i -= 2) ASSERT_TRUE(Consume(list, MachineName(i))) << i;
+    for (int i = kNames - 1; i >= 0; i -= 2) EXPECT_EQ(Consume(list, MachineName(i)), std::nullopt) << i;
+    for (int i = 0; i < kNames; i += 2) ASSERT_EQ(Consume(list, MachineName(i)), Mute(static_cast<std::uint8_t>(i % 251))) << i;
     EXPECT_TRUE(list.Empty());
+}
+
+// A listing that starts in stored order and then jumps: entries taken from the front
+// and through the index never meet twice.
+TEST_F(PendingListTest, FrontAndIndexTakeEachEntryOnce) {
+    PendingList list;
+    const std::vector<std::pair<std::string, int>> stored = {{"A", 1}, {"B", 2}, {"A", 3}, {"C", 4}, {"B", 5}, {"A", 6}};
+    for (const auto& [name, mute] : stored) Append(list, Stored(name), static_cast<std::uint8_t>(mute));
+    // A and B from the front; C through the index; then A twice: its second and third entries.
+    EXPECT_EQ(Consume(list, "A"), Mute{1});
+    EXPECT_EQ(Consume(list, "B"), Mute{2});
+    EXPECT_EQ(Consume(list, "C"), Mute{4});
+    EXPECT_EQ(Consume(list, "A"), Mute{3});
+    EXPECT_EQ(Consume(list, "A"), Mute{6});
+    EXPECT_EQ(Consume(list, "A"), std::nullopt);
+    EXPECT_EQ(Consume(list, "B"), Mute{5});
+    EXPECT_TRUE(list.Empty());
+}
+
+// The same listing, run as rehearsals and then as the restore, gives the same bytes
+// each time; a rehearsal consumes nothing and the next one starts afresh.
+TEST_F(PendingListTest, ARehearsalTakesWhatTheRestoreWouldAndConsumesNothing) {
+    const std::vector<std::pair<std::string, int>> stored = {{"A", 1}, {"B", 2}, {"A", 3}, {"C", 4}, {"B", 5}, {"D", 6}};
+    const std::vector<std::string> listings[] = {
+        {"A", "B", "A", "C", "B", "D"},       // stored order
+        {"D", "B", "C", "A", "B", "A"},       // reversed
+        {"A", "A", "A", "X", "B", "B", "B"},  // repeats beyond the entries, and a stranger
+        {"C", "A", "D"},                      // some entries left over
+    };
+    for (const auto& listing : listings) {
+        SCOPED_TRACE(testing::PrintToString(listing));
+        PendingList list;
+        for (const auto& [name, mute] : stored) Append(list, Stored(name), static_cast<std::uint8_t>(mute));
+        std::vector<Mute> rehearsed[2];
+        for (auto& rehearsal : rehearsed) {
+            list.StartRehearsal();
+            for (const std::string& name : listing) rehearsal.push_back(Rehearse(list, name));
+            EXPECT_EQ(list.Size(), stored.size());
+        }
+        std::vector<Mute> restored;
+        for (const std::string& name : listing) restored.push_back(Consume(list, name));
+        EXPECT_EQ(rehearsed[0], restored);
+        EXPECT_EQ(rehearsed[1], restored);
+    }
+}
+
+// A rehearsal after the restore has begun starts from what the restore left.
+TEST_F(PendingListTest, ARehearsalSeesOnlyWhatTheRestoreLeft) {
+    PendingList list;
+    for (const char* name : {"A", "B", "A"}) Append(list, Stored(name), static_cast<std::uint8_t>(name[0]));
+    Append(list, Stored("B"), 9);
+    EXPECT_EQ(Consume(list, "B"), Mute{'B'});
+    list.StartRehearsal();
+    EXPECT_EQ(Rehearse(list, "B"), Mute{9});
+    EXPECT_EQ(Rehearse(list, "B"), std::nullopt);
+    EXPECT_EQ(Rehearse(list, "A"), Mute{'A'});
+    list.StartRehearsal();
+    EXPECT_EQ(Rehearse(list, "B"), Mute{9});
+    EXPECT_EQ(Consume(list, "B"), Mute{9});
+    EXPECT_EQ(EntriesOf(list), (std::vector<Entry>{{Stored("A"), 'A'}, {Stored("A"), 'A'}}));
+}
+
+// Names lie in one arena that grows as records come: every request refused, at any
+// point of the growth, leaves the records before it whole and the list as it was.
+TEST_F(PendingListTest, ARefusedRequestLeavesTheRecordsBefore) {
+    constexpr int kRecords = 300;  // enough for the arena and the entries to grow several times
+    fake_heap::Reset();
+    {
+        PendingList list;
+        for (int i = 0; i < kRecords; ++i) Append(list, Stored("Machine number " + std::to_string(i)), 1);
+    }
+    const std::size_t requests = fake_heap::Requests();
+    ASSERT_GT(requests, 4u);
+    for (std::size_t refused = 0; refused < requests; ++refused) {
+        SCOPED_TRACE("request " + std::to_string(refused) + " refused");
+        fake_heap::Reset();
+        fake_heap::RefuseFrom(refused);
+        PendingList list;
+        int appended = 0;
+        for (; appended < kRecords; ++appended) {
+            const std::string name = Stored("Machine number " + std::to_string(appended));
+            char* place = list.NameSpace(static_cast<std::int32_t>(name.size()));
+            if (!place) break;
+            std::memcpy(place, name.data(), name.size());
+            list.Append(static_cast<std::uint8_t>(appended));
+        }
+        ASSERT_LT(appended, kRecords);
+        ASSERT_EQ(list.Size(), static_cast<std::size_t>(appended));
+        std::vector<Entry> expected;
+        for (int i = 0; i < appended; ++i) expected.emplace_back(Stored("Machine number " + std::to_string(i)), i);
+        EXPECT_EQ(EntriesOf(list), expected);
+        // Without memory for an index, a listing out of order still finds every entry.
+        for (int i = appended - 1; i >= 0; --i)
+            ASSERT_EQ(Consume(list, "Machine number " + std::to_string(i)), Mute(static_cast<std::uint8_t>(i)));
+        EXPECT_TRUE(list.Empty());
+    }
+    fake_heap::Reset();
+}
+
+TEST_F(PendingListTest, WithoutAnIndexMissesStillFollowTheRules) {
+    PendingList list;
+    for (int i = 0; i < 50; ++i) Append(list, Stored(MachineName(i % 10)), static_cast<std::uint8_t>(i));
+    fake_heap::RefuseFrom(fake_heap::Requests());  // the index will get no memory
+    list.StartRehearsal();
+    EXPECT_EQ(Rehearse(list, MachineName(3)), Mute{3});
+    EXPECT_EQ(Rehearse(list, MachineName(3)), Mute{13});
+    for (int i = 49; i >= 0; --i) ASSERT_EQ(Consume(list, MachineName(i % 10)), Mute(static_cast<std::uint8_t>(i % 10 + (4 - i / 10) * 10))) << i;
+    EXPECT_TRUE(list.Empty());
+}
+
+TEST_F(PendingListTest, DestroyingTheListReleasesEverything) {
+    const std::size_t before = fake_heap::Held();
+    {
+        PendingList list;
+        for (int i = 0; i < 100; ++i) Append(list, Stored(MachineName(i)), 0);
+        Consume(list, MachineName(50));  // builds the index
+        EXPECT_GT(fake_heap::Held(), before);
+    }
+    EXPECT_EQ(fake_heap::Held(), before);
 }
 
 }  // namespace
