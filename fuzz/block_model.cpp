@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "persist/saved_block.h"
+
 namespace {
 
 class Cursor {
@@ -40,10 +42,14 @@ private:
 BlockModel ReadBlockModel(std::span<const std::uint8_t> block) {
     BlockModel model;
     Cursor cursor(block);
-    const std::int32_t version = cursor.Word();
+    const std::int32_t version = model.version = cursor.Word();
     if (version >= 1000) {
         if (version == 1001) model.position = cursor.Word();
         for (std::int32_t n = cursor.Word(); n > 0; n = cursor.Word()) {
+            if (n > kNameSizeLimit) {
+                model.tooLong = true;  // damage: the reading ends with this count
+                break;
+            }
             ModelEntry entry;
             entry.size = n;
             entry.readBeforeName = cursor.Offset();
@@ -54,4 +60,19 @@ BlockModel ReadBlockModel(std::span<const std::uint8_t> block) {
     }
     model.read = cursor.Offset();
     return model;
+}
+
+std::vector<std::optional<std::uint8_t>> RestoreModel(std::vector<ModelEntry>& entries,
+                                                      const std::vector<std::string>& listing) {
+    std::vector<std::optional<std::uint8_t>> given;
+    for (const std::string& name : listing) {
+        const auto entry = std::find_if(entries.begin(), entries.end(), [&](const ModelEntry& e) { return e.text == name; });
+        if (entry == entries.end()) {
+            given.emplace_back();
+            continue;
+        }
+        given.emplace_back(entry->mute);
+        entries.erase(entry);
+    }
+    return given;
 }

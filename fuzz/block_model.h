@@ -18,10 +18,17 @@ struct ModelEntry {
 };
 
 struct BlockModel {
+    std::int32_t version = 0;
     std::optional<std::int32_t> position;  // set when the version is 1001
     std::vector<ModelEntry> entries;
     std::size_t read = 0;  // bytes of the block that the reader takes in
+    bool tooLong = false;  // the reading ended at a count above the name limit
 };
+
+// What a restore of this listing gives, listing by listing: the mute byte of the
+// front-most entry of that name, which it consumes, or nothing.
+std::vector<std::optional<std::uint8_t>> RestoreModel(std::vector<ModelEntry>& entries,
+                                                      const std::vector<std::string>& listing);
 
 // Reads as a stream does that leaves unread variables as they were: missing bytes are 0.
 BlockModel ReadBlockModel(std::span<const std::uint8_t> block);

@@ -39,6 +39,10 @@ SEEDS = {
     "count_beyond_memory": FULL + word(0x7FFFFFFF) + b"Kick\0\x01" + END,
     "count_of_100_mib": FULL + word(100 << 20) + b"Kick\0\x01" + END,
     "count_of_2_mib": FULL + word(2 << 20) + b"Kick\0\x01" + END,
+    "damaged_count_of_1_gib": word(1000) + bytes.fromhex("FFFFFF3F"),
+    "count_at_the_name_limit": word(1000) + word(64 * 1024) + b"Kick\0\x01" + END,
+    "count_above_the_name_limit": FULL + record(b"Kick\0", 1) + word(64 * 1024 + 1) + b"Hat\0\x01" + END,
+    "stored_order_then_a_miss": FULL + b"".join(record(b"M%d\0" % i, i & 1) for i in (1, 2, 3, 9, 4, 5, 3)) + END,
     "song_of_64_machines": FULL + b"".join(record(b"Machine %02d\0" % i, i & 1) for i in range(64)) + END,
 }
 

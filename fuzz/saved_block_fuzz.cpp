@@ -4,7 +4,9 @@
 // kinds of host, and every step is held against a plain reading of the block.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <random>
+#include <string>
 #include <span>
 #include <vector>
 
@@ -15,19 +17,19 @@
 #include "machine/keeper_machine.h"
 #include "module/entry_points.h"
 #include "persist/position_accessor.h"
+#include "persist/saved_block.h"
+#include "tests/support/fake_heap.h"
 #include "tests/support/fake_host_memory.h"
 
-// Allocations above 64 MiB fail here as they may in a host, so that a huge stored
-// count takes the reader's path for no memory left instead of ending the run.
-extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1:max_allocation_size_mb=64"; }
+// No request of the machine comes near 64 MiB: one that did would end the run.
+extern "C" const char* __asan_default_options() { return "max_allocation_size_mb=64"; }
 
 namespace {
 
 // Where the fixed-memory hosts keep their position record.
 constexpr HostAddress kPositionRecord = 0x00120000;
 constexpr std::int32_t kFixedPositionAtStart = 0x01234567;
-// A name buffer this small is always allocated; a larger one may be refused.
-constexpr std::int32_t kAlwaysAllocated = 1 << 20;
+constexpr std::size_t kNoRefusal = SIZE_MAX;
 
 HWND machineView = nullptr;
 
@@ -44,8 +46,15 @@ void AppendWord(std::vector<std::uint8_t>& bytes, std::int32_t value) {
     for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<std::uint8_t>(u >> shift));
 }
 
-// The block a save must write from the host's state as it stands.
-std::vector<std::uint8_t> ExpectedSave(FuzzHost& host) {
+std::vector<std::string> ListedNames(const FuzzHost& host) {
+    std::vector<std::string> names;
+    for (const std::size_t index : host.listing) names.push_back(host.song[index].name);
+    return names;
+}
+
+// The block a save must write: each found machine's byte as the host holds it, or,
+// listing by listing, the byte that the restore still to come is going to give.
+std::vector<std::uint8_t> ExpectedSave(FuzzHost& host, const std::vector<std::optional<std::uint8_t>>& toCome) {
     std::vector<std::uint8_t> bytes;
     if (host.version == 0) {
         AppendWord(bytes, 0);
@@ -53,13 +62,13 @@ std::vector<std::uint8_t> ExpectedSave(FuzzHost& host) {
     }
     AppendWord(bytes, 1001);
     AppendWord(bytes, HostPosition(host));
-    for (const std::size_t index : host.listing) {
-        FuzzHost::Machine& machine = host.song[index];
+    for (std::size_t i = 0; i < host.listing.size(); ++i) {
+        FuzzHost::Machine& machine = host.song[host.listing[i]];
         if (!machine.findable) continue;
         AppendWord(bytes, static_cast<std::int32_t>(machine.name.size() + 1));
         bytes.insert(bytes.end(), machine.name.begin(), machine.name.end());
         bytes.push_back(0);
-        bytes.push_back(host.MuteOf(machine));
+        bytes.push_back(i < toCome.size() && toCome[i] ? *toCome[i] : host.MuteOf(machine));
     }
     AppendWord(bytes, 0);
     return bytes;
@@ -74,19 +83,24 @@ void RequirePending(const KeeperMachine& machine, const std::vector<ModelEntry>&
     });
 }
 
-void Save(MachineOps& ops, FuzzHost& host, const KeeperMachine& machine, const std::vector<ModelEntry>& pending) {
+std::vector<std::uint8_t> Save(MachineOps& ops, FuzzHost& host, const KeeperMachine& machine,
+                               const std::vector<ModelEntry>& pending,
+                               const std::vector<std::optional<std::uint8_t>>& toCome) {
     const int listingsBefore = host.listings;
     const std::size_t findsBefore = host.finds;
     FuzzOutput output;
     ops.Save(&output);
-    Require(output.bytes == ExpectedSave(host), "a save writes the host's current state");
+    Require(output.bytes == ExpectedSave(host, toCome), "a save writes the host's state, or what the restore will give");
     Require(host.listings == listingsBefore + (host.version != 0), "a full save lists the machines once");
     Require(host.finds == findsBefore + (host.version != 0 ? host.listing.size() : 0),
             "a save looks up every listed name once");
     RequirePending(machine, pending, "a save leaves the pending entries alone");
+    return output.bytes;
 }
 
-void Run(HostKind kind, std::span<const std::uint8_t> block) {
+// One song load of the block and its life: init, two early saves, the restore, a
+// save after it. With refuseFrom set, the heap refuses that request and all after.
+void Run(HostKind kind, std::span<const std::uint8_t> block, std::size_t refuseFrom = kNoRefusal) {
     fake_host_memory::Reset();
     fake_host_memory::Place(PositionAccessor::kPositionRecordPointer, kPositionRecord);
     fake_host_memory::Place(kPositionRecord + PositionAccessor::kPositionOffset,
@@ -99,38 +113,54 @@ void Run(HostKind kind, std::span<const std::uint8_t> block) {
     ops->services = &host;
     const auto& machine = *static_cast<const KeeperMachine*>(ops);
 
+    fake_heap::Reset();
+    fake_heap::RefuseFrom(refuseFrom);
     FuzzInput input(block);
     ops->Init(&input);
     BlockModel model = ReadBlockModel(block);
-    // A refused name buffer ends the reading before that record's name.
-    if (machine.Pending().Size() + 1 == model.entries.size() && model.entries.back().size > kAlwaysAllocated) {
-        model.read = model.entries.back().readBeforeName;
-        model.entries.pop_back();
+    const bool refusedInInit = fake_heap::Requests() > refuseFrom;
+    if (refusedInInit) {
+        // A refused request ends the reading before the name of the record it was for.
+        Require(machine.Pending().Size() < model.entries.size(), "a refused request ends the reading");
+        Require(machine.Reading().end == BlockReading::End::NoMemory, "the reading says it ran out of memory");
+        model.read = model.entries[machine.Pending().Size()].readBeforeName;
+        model.entries.resize(machine.Pending().Size());
+    } else {
+        const BlockReading::End end = model.version < kOldestBlockVersion ? BlockReading::End::OtherVersion
+                                      : model.tooLong                   ? BlockReading::End::NameTooLong
+                                                                        : BlockReading::End::Terminator;
+        Require(machine.Reading().end == end, "the reading says how it ended; a count above the name limit is damage");
     }
+    Require(machine.Reading().records == model.entries.size(), "the reading counts the records it kept");
+    // The list holds the names read, at most one of them cut by the end of the block,
+    // and its tables: a damaged count can never claim more.
+    Require(fake_heap::Held() <= 16 * block.size() + 2 * static_cast<std::size_t>(kNameSizeLimit) + 4096,
+            "the memory a block takes is bounded by its size and the name limit");
     Require(machine.HostVersionField() == host.version, "init learns the host version");
     RequirePending(machine, model.entries, "init keeps every stored record in stored order");
     Require(input.Consumed() == model.read, "init reads the block up to its terminator and no further");
     Require(HostPosition(host) == model.position.value_or(positionAtStart), "init sets the stored position");
     Require(host.positionSets == (kind == HostKind::Services && model.position), "init sets the position once");
 
+    // What the restore is going to give, listing by listing.
+    const std::vector<std::string> listed = ListedNames(host);
+    std::vector<ModelEntry> left = model.entries;
+    const std::vector<std::optional<std::uint8_t>> toCome = RestoreModel(left, listed);
+
+    const std::vector<std::uint8_t> early = Save(*ops, host, machine, model.entries, toCome);
     ops->Tick();
-    Require(host.listings == 0, "the first tick lists nothing");
-    Save(*ops, host, machine, model.entries);
+    Require(host.listings == (host.version != 0 ? 1 : 0), "the first tick lists nothing");
+    Require(Save(*ops, host, machine, model.entries, toCome) == early, "two early saves are the same");
 
     // The second tick restores: each listed name consumes the front-most entry of that
     // name and, when the host finds the machine, hands it the stored mute byte.
     std::vector<std::uint8_t> mutes;
     for (FuzzHost::Machine& machineOfSong : host.song) mutes.push_back(host.MuteOf(machineOfSong));
     std::size_t matches = 0;
-    for (const std::size_t index : host.listing) {
-        const FuzzHost::Machine& listed = host.song[index];
-        for (auto entry = model.entries.begin(); entry != model.entries.end(); ++entry) {
-            if (entry->text != listed.name) continue;
-            if (listed.findable) mutes[index] = entry->mute;
-            model.entries.erase(entry);
-            ++matches;
-            break;
-        }
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        if (!toCome[i]) continue;
+        ++matches;
+        if (host.song[host.listing[i]].findable) mutes[host.listing[i]] = *toCome[i];
     }
     const int listingsBefore = host.listings;
     const std::size_t findsBefore = host.finds;
@@ -138,16 +168,19 @@ void Run(HostKind kind, std::span<const std::uint8_t> block) {
     ops->Tick();
     Require(host.listings == listingsBefore + 1, "the second tick lists the machines once");
     Require(machineView->repaints == repaintsBefore + 1, "the second tick repaints the machine view");
-    RequirePending(machine, model.entries, "the restore consumes exactly the matched entries");
+    RequirePending(machine, left, "the restore consumes exactly the matched entries");
     Require(host.finds == findsBefore + matches, "the restore looks up a name only when it matches an entry");
     for (std::size_t i = 0; i < host.song.size(); ++i)
         Require(host.MuteOf(host.song[i]) == mutes[i], "the restore writes the matched mute bytes and no other");
 
     ops->Tick();
     Require(host.listings == listingsBefore + 1, "the third tick lists nothing");
-    Save(*ops, host, machine, model.entries);
+    const std::vector<std::uint8_t> after = Save(*ops, host, machine, left, {});
+    // With each machine listed once, the early save held exactly what the song now holds.
+    if (host.listing.size() == host.song.size()) Require(after == early, "the early save held what the restore applied");
 
     ops->Destroy(1);
+    Require(fake_heap::Held() == 0, "destroy releases everything the list held");
 }
 
 }  // namespace
@@ -187,6 +220,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> block(data, size);
+    fake_heap::Reset();
     for (const HostKind kind : {HostKind::Services, HostKind::FixedPlace, HostKind::Unversioned}) Run(kind, block);
+    // Then the heap runs out at every request that the first run made, one run each.
+    fake_heap::Reset();
+    Run(HostKind::Services, block);
+    const std::size_t requests = fake_heap::Requests();
+    for (std::size_t refused = 0; refused < requests; ++refused) Run(HostKind::Services, block, refused);
     return 0;
 }

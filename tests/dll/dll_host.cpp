@@ -191,6 +191,11 @@ std::vector<std::uint8_t> ExpectMutesRoundTrip(const KeeperDll& dll, std::int32_
     Machine keeper(dll, reloaded);
     SongInput input(saved.bytes);
     keeper.Init(&input);
+    // Saved again at once, before the restore has run: nothing of the song is lost.
+    SongOutput early;
+    keeper.Save(&early);
+    ExpectBytes(saved.bytes, early.bytes, "round trip: a save before the first tick writes the block that was loaded");
+    ExpectEq(0, reloaded.Byte("Kick", muteOffset), "round trip: Kick's mute byte after the early save");
     keeper.Tick();
     ExpectEq(0, reloaded.Byte("Kick", muteOffset), "round trip: Kick's mute byte after the first tick");
     keeper.Tick();
