@@ -21,9 +21,8 @@ source_dir=$(cd "$(dirname "$0")/.." && pwd)
 artifacts=$build/fuzz/artifacts
 mkdir -p "$artifacts"
 
-# Allocations above 64 MiB are refused by the allocator (an option built into the
-# block fuzzer), as a host's heap may refuse them, and the machine takes its path for
-# no memory left; the allocator's warning for each refusal is left out of the log.
+# The saved block's fuzzer ends the run at any allocation above 64 MiB (an option
+# built into it): no request of the machine comes near that.
 # -rss_limit_mb and -malloc_limit_mb keep their default of 2048 MiB: a run above it
 # fails. That holds for a 32-bit build too, whose AddressSanitizer still leaves over
 # 3 GiB of heap, so a blow-up is reported as one before allocations start to fail.
@@ -45,7 +44,7 @@ for target in ${FUZZ_TARGETS:-saved_block_fuzz block_check_fuzz}; do
         -max_len=2048 \
         -print_final_stats=1 \
         -artifact_prefix="$artifacts"/ \
-        "$@" "$work" 2>&1 | grep -v '^==[0-9]*==WARNING: AddressSanitizer failed to allocate' || status=$?
+        "$@" "$work" 2>&1 || status=$?
 
     if [ "$status" -ne 0 ]; then
         echo "fuzzing $target failed (status $status); the failing input is in $artifacts" >&2
