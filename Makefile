@@ -32,10 +32,15 @@ check-native: setup
 check-windows: dll
 	xvfb-run -a ctest --preset windows
 
+# Both fuzz targets at 64 bits; the saved block's again as a 32-bit program, as wide
+# as the DLL's sizes and addresses.
 check-fuzz: setup
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz -j
 	tools/run-fuzz.sh build/fuzz $(FUZZ_SECONDS)
+	cmake --preset fuzz32 >/dev/null
+	cmake --build --preset fuzz32 -j
+	FUZZ_TARGETS=saved_block_fuzz tools/run-fuzz.sh build/fuzz32 $(FUZZ_SECONDS)
 
 bench: setup
 	cmake --preset bench >/dev/null

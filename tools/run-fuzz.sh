@@ -1,8 +1,9 @@
 #!/bin/bash
-# Runs the fuzz targets (the machine reading a saved block, then the block
-# block checker) for a bounded time each and fails on any crash, leak, failed check,
-# timeout or memory blow-up.
+# Runs the fuzz targets of one build (the machine reading a saved block, then the
+# block checker held against the machine's reader) for a bounded time each and fails
+# on any crash, leak, failed check, timeout or memory blow-up.
 #   tools/run-fuzz.sh BUILD_DIR SECONDS [libFuzzer flags...]
+# FUZZ_TARGETS names the targets to run, in order (default: both).
 # The committed seeds (fuzz/corpus) are only read: each fuzzer works in a corpus of
 # the build directory, which keeps what it finds for the next run. A failing input
 # is kept in BUILD_DIR/fuzz/artifacts; run the fuzzer on that file to replay it.
@@ -20,14 +21,15 @@ source_dir=$(cd "$(dirname "$0")/.." && pwd)
 artifacts=$build/fuzz/artifacts
 mkdir -p "$artifacts"
 
-# Names above 64 MiB are refused by the allocator (built into the block fuzzer), so
-# a huge stored count ends the reading as it does when a host has no memory left;
-# the allocator's warning for each refusal is left out of the log.
-# -rss_limit_mb and -malloc_limit_mb keep their default of 2048 MiB: a run above it fails.
-for target in saved_block_fuzz block_check_fuzz; do
+# The saved block's fuzzer ends the run at any allocation above 64 MiB (an option
+# built into it): no request of the machine comes near that.
+# -rss_limit_mb and -malloc_limit_mb keep their default of 2048 MiB: a run above it
+# fails. That holds for a 32-bit build too, whose AddressSanitizer still leaves over
+# 3 GiB of heap, so a blow-up is reported as one before allocations start to fail.
+for target in ${FUZZ_TARGETS:-saved_block_fuzz block_check_fuzz}; do
     fuzzer=$build/fuzz/$target
     if [ ! -x "$fuzzer" ]; then
-        echo "$fuzzer is missing: configure and build with the fuzz preset first" >&2
+        echo "$fuzzer is missing: configure and build with the fuzz preset (or fuzz32) first" >&2
         exit 2
     fi
     work=$build/fuzz/corpus-$target
@@ -42,7 +44,7 @@ for target in saved_block_fuzz block_check_fuzz; do
         -max_len=2048 \
         -print_final_stats=1 \
         -artifact_prefix="$artifacts"/ \
-        "$@" "$work" 2>&1 | grep -v '^==[0-9]*==WARNING: AddressSanitizer failed to allocate' || status=$?
+        "$@" "$work" 2>&1 || status=$?
 
     if [ "$status" -ne 0 ]; then
         echo "fuzzing $target failed (status $status); the failing input is in $artifacts" >&2

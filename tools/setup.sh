@@ -1,10 +1,12 @@
 #!/bin/sh
 # Installs whatever this Debian machine lacks for building and testing: the
 # MinGW-w64 cross compiler, Wine (32-bit) with a virtual display, CMake, clang
-# with libFuzzer, GoogleTest, Google Benchmark and pefile.
+# with libFuzzer and the 32-bit C and C++ libraries its i386 fuzz build links,
+# GoogleTest, Google Benchmark and pefile.
 set -eu
 
 packages="make cmake g++ clang lld libclang-rt-14-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
+lib32stdc++-12-dev lib32gcc-12-dev libc6-dev-i386
 g++-mingw-w64-i686 wine wine32:i386 xvfb xauth python3 python3-pefile"
 
 missing=""

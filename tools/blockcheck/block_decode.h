@@ -1,7 +1,9 @@
 // Decodes a saved block byte by byte, the way the machine's reader walks it, and
 // notes every place where that reader stops early or takes the bytes otherwise
-// than their writer meant. Never reads outside the given bytes, never allocates
-// by a count found in them.
+// than their writer meant. Where the block ends inside a value, it tells what the
+// reader makes of it: the missing bytes read as 0, so a cut word is the bytes that
+// are there, a cut name is filled with zeros and a missing mute byte is 0. Never
+// reads outside the given bytes, never allocates by a count found in them.
 #pragma once
 
 #include <cstddef>
@@ -13,10 +15,11 @@ namespace blockcheck {
 
 struct DecodedRecord {
     std::size_t offset = 0;           // where its count starts
-    std::int32_t n = 0;               // the count as stored
-    std::vector<std::uint8_t> name;   // the name bytes present, at most n
+    std::int32_t n = 0;               // the count as the reader takes it
+    std::size_t countBytes = 4;       // how many of the count's 4 bytes are there
+    std::vector<std::uint8_t> name;   // the name bytes present, at most n; the reader takes the rest as zeros
     bool hasMute = false;             // false when the block ends before the mute byte
-    std::uint8_t mute = 0;
+    std::uint8_t mute = 0;            // as the reader takes it: 0 when missing
 };
 
 struct Problem {
@@ -24,17 +27,29 @@ struct Problem {
     std::string message;
 };
 
+// Why the reader stops reading the block.
+enum class ReadEnd {
+    Terminator,    // a count of 0 or below, whole or cut, or the block's end where a count stands
+    OtherVersion,  // a version below 1000, whole or cut
+    NameTooLong,   // a count above the longest name the reader takes
+};
+
 struct DecodedBlock {
     std::size_t size = 0;
     bool hasVersion = false;   // all four bytes present
     std::int32_t version = 0;  // as the reader takes it: missing bytes read as 0
-    bool readsPos = false;     // the reader takes a pos after the version
-    bool hasPos = false;
-    std::int32_t pos = 0;
-    std::vector<DecodedRecord> records;
-    bool hasEnd = false;       // a complete count of 0 or below ended the records
+    bool readsPos = false;     // the reader takes a pos after the version and sets the position to it
+    bool hasPos = false;       // all four bytes of pos present
+    std::int32_t pos = 0;      // as the reader takes it: missing bytes read as 0
+    std::vector<DecodedRecord> records;  // every record the reader keeps, cut ones included
+    ReadEnd end = ReadEnd::Terminator;
+    // The count that ended the records (a terminator, or a count above the name
+    // limit), when at least one of its bytes is there.
+    std::size_t endBytes = 0;
     std::size_t endOffset = 0;
-    std::int32_t endValue = 0;
+    std::int32_t endValue = 0;  // as the reader takes it: missing bytes read as 0
+    bool hasEnd = false;        // a complete count of 0 or below ended the records
+    std::size_t readTo = 0;     // the bytes the reader takes from the block; it reads none after them
     std::vector<Problem> problems;  // in the order of their offsets; empty for a good block
 
     bool Good() const { return problems.empty(); }
@@ -47,7 +62,7 @@ DecodedBlock DecodeBlock(const std::uint8_t* bytes, std::size_t size);
 std::string ShowBytes(const std::vector<std::uint8_t>& bytes, std::size_t limit = 256);
 
 // How the name's terminating zero stands: "zero-terminated", "no terminating zero",
-// or a note that the text ends at an earlier zero.
+// a note that the text ends at an earlier zero, or how much of a cut name is there.
 std::string DescribeTermination(const DecodedRecord& record);
 
 // The whole report that the command prints for a block.

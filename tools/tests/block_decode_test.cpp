@@ -124,8 +124,12 @@ TEST(DecodeBlock, BadBlocksNameTheOffsetOfEachProblem) {
          "2 byte(s) after the terminator, which a reader never reads"},
         {"a name cut off", W(1001) + W(16) + W(5) + Bytes{'K', 'i'}, {12},
          "record 1 declares 5 name byte(s) but only 2 remain"},
-        {"a huge count with little after it", W(1000) + W(0x7FFFFFFF) + Bytes{'A'}, {8},
-         "declares 2147483647 name byte(s) but only 1 remain"},
+        {"the longest name with little after it", W(1000) + W(65536) + Bytes{'A'}, {8},
+         "declares 65536 name byte(s) but only 1 remain"},
+        {"a count above the name limit", W(1001) + W(16) + Rec("Kick", 1) + W(65537) + Bytes{'A'}, {18, 22},
+         "count 65537 is above 65536, the longest name a reader takes: the reader stops here, keeping the 1 "
+         "record(s) before it"},
+        {"the largest count", W(1000) + W(0x7FFFFFFF), {4}, "count 2147483647 is above 65536"},
         {"the mute byte missing", W(1001) + W(16) + Rec("A", 0) + W(3) + Bytes{'B', 'C', 0}, {22},
          "record 2 ends before its mute byte"},
     };
@@ -230,7 +234,8 @@ TEST(DescribeTermination, TellsHowTheNameEnds) {
         {{'A', 0}, 2, "zero-terminated"},
         {{'A', 'B'}, 2, "no terminating zero"},
         {{'A', 0, 'B', 0}, 4, "its text ends at the zero at name byte 1; the bytes after it take no part in a match"},
-        {{'A'}, 3, "cut off"},
+        {{'A'}, 3, "cut off after 1 of its 3 bytes; a reader takes the other 2 as zeros"},
+        {{}, 2, "none of its 2 bytes are there; a reader takes them all as zeros"},
     };
     for (const auto& c : cases) {
         blockcheck::DecodedRecord record;
@@ -266,11 +271,86 @@ TEST(FormatReport, ShowsWhatWasReadAndThenTheProblems) {
         << report;
 }
 
-TEST(FormatReport, KeepsAHugeNameShort) {
-    const Bytes name(100000, 'x');
+TEST(FormatReport, KeepsTheLongestNameShort) {
+    const Bytes name(65536, 'x');
     const std::string report = blockcheck::FormatReport("big.blk", Decode(W(1000) + RawRec(name, 0) + W(0)));
     EXPECT_LT(report.size(), 1000u);
-    EXPECT_NE(report.find("... (99744 more bytes) (no terminating zero)"), std::string::npos) << report;
+    EXPECT_NE(report.find("... (65280 more bytes) (no terminating zero)"), std::string::npos) << report;
+}
+
+// A block that ends inside a value: the line shows the value as a reader takes it,
+// the missing bytes as 0, and the problem says what the reader does with it.
+TEST(FormatReport, ShowsWhatAReaderMakesOfACutValue) {
+    const struct {
+        const char* what;
+        Bytes bytes;
+        const char* lines;  // after the heading
+    } cases[] = {
+        {"a version cut after two bytes", {0xE9, 0x03},
+         "       0  version     1001 (cut off)\n"
+         "problem at offset 0: the version is cut off after 2 of its 4 bytes: a reader takes it as 1001 (the missing "
+         "bytes as 0), sets the position 0 from the missing pos and keeps no record\n"},
+        {"a version cut after one byte", {0xE9},
+         "       0  version     233 (cut off)\n"
+         "problem at offset 0: the version is cut off after 1 of its 4 bytes: a reader takes it as 233 (the missing "
+         "bytes as 0), below 1000: it stops there, sets no position and keeps no record\n"},
+        {"pos cut after three bytes", W(1001) + Bytes{0x10, 0x27, 0x01},
+         "       0  version     1001\n"
+         "       4  pos         75536 (cut off)\n"
+         "problem at offset 4: pos is cut off after 3 of its 4 bytes: a reader sets the position 75536 (the missing "
+         "bytes as 0) and keeps no record\n"},
+        {"a count cut after two bytes", W(1000) + Bytes{0x05, 0x00},
+         "       0  version     1000\n"
+         "       4  record 1    n 5 (cut off)  mute 0 (missing)  name \"\" (none of its 5 bytes are there; a reader "
+         "takes them all as zeros)\n"
+         "problem at offset 4: the count is cut off after 2 of its 4 bytes: a reader takes it as 5 (the missing bytes "
+         "as 0) and keeps record 1 as 5 zero name byte(s) with mute 0, then ends the records at the end of the "
+         "block\n"},
+        {"a cut count above the name limit", W(1000) + Rec("A", 3) + Bytes{0x01, 0x00, 0x01},
+         "       0  version     1000\n"
+         "       4  record 1    n 2  mute 3  name \"A\" (zero-terminated)\n"
+         "      11  count       65537 (cut off; above the name limit)\n"
+         "problem at offset 11: the count is cut off after 3 of its 4 bytes: a reader takes it as 65537 (the missing "
+         "bytes as 0), above 65536, the longest name a reader takes: it stops there, keeping the 1 record(s) before "
+         "it\n"},
+        {"a terminator cut after two bytes", W(1000) + Rec("A", 3) + Bytes{0x00, 0x00},
+         "       0  version     1000\n"
+         "       4  record 1    n 2  mute 3  name \"A\" (zero-terminated)\n"
+         "      11  terminator  0 (cut off)\n"
+         "problem at offset 11: the count is cut off after 2 of its 4 bytes: a reader takes it as 0 and ends the "
+         "records there, keeping the 1 record(s) before it\n"},
+        {"a name cut after two bytes", W(1000) + W(5) + Bytes{'K', 'i'},
+         "       0  version     1000\n"
+         "       4  record 1    n 5  mute 0 (missing)  name \"Ki\" (cut off after 2 of its 5 bytes; a reader takes "
+         "the other 3 as zeros)\n"
+         "problem at offset 8: record 1 declares 5 name byte(s) but only 2 remain: the record is cut off; a reader "
+         "keeps it with the missing name bytes as zeros and mute 0, then ends the records at the end of the block\n"},
+        {"a missing mute byte", W(1000) + W(2) + Bytes{'A', 0},
+         "       0  version     1000\n"
+         "       4  record 1    n 2  mute 0 (missing)  name \"A\" (zero-terminated)\n"
+         "problem at offset 10: record 1 ends before its mute byte: the record is cut off; a reader keeps it with "
+         "mute 0, then ends the records at the end of the block\n"},
+    };
+    const std::string heading = "  offset  field       value\n";
+    const std::string verdict = "bad: a reader would stop early or read this block otherwise than its writer meant\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(blockcheck::FormatReport("cut.blk", Decode(c.bytes)),
+                  "cut.blk: " + std::to_string(c.bytes.size()) + " bytes\n" + heading + c.lines + verdict);
+    }
+}
+
+TEST(FormatReport, ShowsACountAboveTheNameLimitAndWhatIsKeptBeforeIt) {
+    EXPECT_EQ(blockcheck::FormatReport("long.blk", Decode(W(1000) + Rec("Kick", 1) + W(70000) + Bytes{'A', 'B'})),
+              "long.blk: 20 bytes\n"
+              "  offset  field       value\n"
+              "       0  version     1000\n"
+              "       4  record 1    n 5  mute 1  name \"Kick\" (zero-terminated)\n"
+              "      14  count       70000 (above the name limit)\n"
+              "problem at offset 14: count 70000 is above 65536, the longest name a reader takes: the reader stops "
+              "here, keeping the 1 record(s) before it\n"
+              "problem at offset 18: 2 byte(s) after that count, which a reader never reads\n"
+              "bad: a reader would stop early or read this block otherwise than its writer meant\n");
 }
 
 }  // namespace
