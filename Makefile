@@ -1,10 +1,15 @@
 # make         builds dist/Velkor Sorvane.dll
 # make demo    installs what is missing, builds, and shows the machine at work in a host under Wine
 # make check   installs what is missing and runs every test, native and under Wine
-# make bench   runs the benchmarks (native, release build)
+# make bench   runs the benchmarks (native, release build): the machine against a plain
+#              list, side by side, then tick and save; BENCH_CORE=n pins them to core n
 
 DIST_DLL := dist/Velkor Sorvane.dll
 FUZZ_SECONDS ?= 60
+# One core for the benchmarks, so that the figures are not spread over cores that
+# others keep busy; without taskset they run unpinned.
+BENCH_CORE ?= 13
+BENCH_PIN := $(if $(shell command -v taskset 2>/dev/null),taskset -c $(BENCH_CORE))
 
 .PHONY: all setup dll demo check check-native check-windows check-fuzz bench clean
 
@@ -45,7 +50,8 @@ check-fuzz: setup
 bench: setup
 	cmake --preset bench >/dev/null
 	cmake --build --preset bench -j
-	build/bench/bench/keeper_bench
+	$(BENCH_PIN) build/bench/bench/against_plain_list
+	$(BENCH_PIN) build/bench/bench/keeper_bench --benchmark_filter='TickAfterRestore|Save' --benchmark_min_time=0.2
 
 clean:
 	rm -rf build dist

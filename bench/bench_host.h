@@ -14,16 +14,25 @@
 #include <vector>
 
 #include "host/data_streams.h"
+#include "host/host_machine.h"
 #include "host/host_services.h"
 
 class BenchHost final : public HostServices {
 public:
-    enum class Order { Stored, Reversed };
+    // The orders in which ListMachineNames gives the song's names. The last two are the
+    // song's own order with one change in the middle: one machine of the song left out
+    // of the listing, or one machine added since the save, which matches no stored name.
+    enum class Order { Stored, Reversed, Shuffled, OneMissing, OneUnmatched };
 
+    // A song of this many machines, and the added one, listed only in OneUnmatched.
     explicit BenchHost(std::size_t machines);
 
-    // The order in which ListMachineNames gives the names; the song's own order at first.
-    void ListIn(Order order);
+    void ListIn(Order order);  // the song's own order at first
+
+    // Sets every machine's mute byte to a value no song gives it, so that a restore
+    // shows by what it wrote; then counts the machines whose byte is the song's again.
+    void ForgetMuteBytes() noexcept;
+    std::size_t MachinesWithSongMuteByte() const noexcept;
 
     void* ProbeExtendedServices(std::int32_t, std::int32_t) override { return this; }
     void RegisterExtension(MachineOpsExt*) override {}
@@ -31,13 +40,20 @@ public:
     void ApplyMachineSetting(HostMachine*, std::int32_t) override {}
     void ListMachineNames(DataOutput* sink) override;
     HostMachine* FindMachine(const char* name) override;
-    std::int32_t HostVersion() override { return 2; }
+    std::int32_t HostVersion() override { return kVersion; }
     std::int32_t GetPosition() override { return position_; }
     void SetPosition(std::int32_t position) override { position_ = position; }
 
 private:
+    static constexpr std::int32_t kVersion = 2;
     static constexpr std::size_t kStride = 16;  // bytes per name, its zero included
 
+    std::size_t MuteByteIndex(std::size_t machine) const noexcept {
+        return machine + static_cast<std::size_t>(MuteByteOffset(kVersion));
+    }
+    static std::uint8_t SongMuteByte(std::size_t machine) noexcept { return machine & 1; }
+
+    std::size_t machines_;
     std::vector<char> names_;  // machine i's name at i * kStride
     std::vector<std::int32_t> sizes_;
     std::vector<std::uint8_t> records_;  // machine i's record starts at byte i

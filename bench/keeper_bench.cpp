@@ -9,35 +9,14 @@
 #include <cstdint>
 #include <vector>
 
-#include <windows.h>
-
 #include "bench/bench_host.h"
-#include "machine/keeper_machine.h"
-#include "module/entry_points.h"
+#include "bench/bench_song.h"
+#include "host/machine_ops.h"
 
 namespace {
 
 constexpr std::int64_t kFewest = 16;
 constexpr std::int64_t kMost = 16384;
-
-std::size_t BlockCapacity(std::size_t machines) { return 16 + machines * 24; }
-
-MachineOps* NewMachine(BenchHost& host) {
-    MachineOps* machine = CreateMachine();
-    machine->services = &host;
-    return machine;
-}
-
-// The block a song of this many machines saves: one record per machine.
-std::vector<std::uint8_t> SavedBlock(std::size_t machines) {
-    BenchHost host(machines);
-    MachineOps* machine = NewMachine(host);
-    machine->Init(nullptr);
-    BenchOutput output(BlockCapacity(machines));
-    machine->Save(&output);
-    machine->Destroy(1);
-    return {output.Bytes().begin(), output.Bytes().end()};
-}
 
 void PerMachine(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
@@ -120,10 +99,11 @@ void Restore(benchmark::State& state, BenchHost::Order order) {
         BenchInput input(block);
         machine->Init(&input);
         machine->Tick();
+        host.ForgetMuteBytes();
         const auto start = std::chrono::steady_clock::now();
         machine->Tick();
         state.SetIterationTime(Seconds(start));
-        if (!static_cast<KeeperMachine*>(machine)->Pending().Empty()) state.SkipWithError("entries left pending");
+        if (host.MachinesWithSongMuteByte() != machines) state.SkipWithError("a machine did not get its stored mute byte");
         machine->Destroy(1);
     }
     PerMachine(state);
@@ -135,8 +115,7 @@ BENCHMARK(BM_RestoreReverseOrder)->Apply(Songs)->UseManualTime();
 
 // The host's main window and machine view, so that the restore's repaint is part of it.
 const bool kDesktop = [] {
-    const HWND mainWindow = fake_desktop::Create("My song - Buzz - [Machines]");
-    fake_desktop::Create("view", fake_desktop::Create("Machines", mainWindow));
+    OpenHostWindows();
     return true;
 }();
 
