@@ -113,9 +113,10 @@ struct Worst {
     }
 };
 
+// One more digit than the tables, so that a figure just past its bound does not read as on it.
 void PrintGoal(const char* goal, const Worst& worst, bool met, std::FILE* out) {
-    std::fprintf(out, "- %s: %s (worst %s, %s)\n", goal, met ? "met" : "NOT met", Ratio(worst.value).c_str(),
-                 worst.where.c_str());
+    const char* format = worst.value < 10 ? "- %s: %s (worst %.3f, %s)\n" : "- %s: %s (worst %.1f, %s)\n";
+    std::fprintf(out, format, goal, met ? "met" : "NOT met", worst.value, worst.where.c_str());
 }
 
 void PrintGoals(const std::vector<CaseFigures>& figures, std::FILE* out) {
