@@ -4,9 +4,11 @@
 // order unchanged. A rehearsal takes entries by the same rules and consumes none.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <random>
 
 #include "tests/support/fake_heap.h"
 #include "tests/unit/machine_fixture.h"
@@ -120,6 +122,65 @@ TEST_F(PendingListTest, FrontAndIndexTakeEachEntryOnce) {
     EXPECT_EQ(Consume(list, "A"), std::nullopt);
     EXPECT_EQ(Consume(list, "B"), Mute{5});
     EXPECT_TRUE(list.Empty());
+}
+
+// An entry passed over while looking ahead is kept aside: it still comes before a
+// later entry of its name that the cursor reaches first.
+TEST_F(PendingListTest, AnEntryPassedOverComesBeforeTheCursorsOfItsName) {
+    PendingList list;
+    for (const auto& [name, mute] : std::vector<std::pair<std::string, int>>{{"X", 1}, {"Y", 2}, {"X", 3}, {"Z", 4}})
+        Append(list, Stored(name), static_cast<std::uint8_t>(mute));
+    EXPECT_EQ(Consume(list, "Y"), Mute{2});  // X 1 is passed over; the cursor is at X 3
+    EXPECT_EQ(Consume(list, "X"), Mute{1});
+    EXPECT_EQ(Consume(list, "X"), Mute{3});
+    EXPECT_EQ(Consume(list, "Z"), Mute{4});
+    EXPECT_TRUE(list.Empty());
+}
+
+// Listings that keep to stored order with gaps, jump about, repeat names and name
+// strangers, against a plain walk from the front: every way the list finds an entry
+// (the cursor, the entries kept aside, looking ahead, the index) gives the same bytes,
+// in a rehearsal and in the restore.
+TEST_F(PendingListTest, AnyListingAgreesWithAPlainWalk) {
+    std::minstd_rand random(7);
+    for (int trial = 0; trial < 300; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        const int names = 1 + static_cast<int>(random() % 12);
+        const int entries = static_cast<int>(random() % 40);
+        std::vector<std::pair<std::string, std::uint8_t>> stored;
+        PendingList list;
+        for (int i = 0; i < entries; ++i) {
+            stored.emplace_back(MachineName(static_cast<int>(random() % names)), static_cast<std::uint8_t>(i));
+            Append(list, Stored(stored.back().first), stored.back().second);
+        }
+        // Mostly stored order, with entries left out, names moved and strangers put in.
+        std::vector<std::string> listing;
+        for (const auto& entry : stored) {
+            const unsigned roll = random() % 10;
+            if (roll == 0) continue;
+            if (roll == 1) listing.push_back(MachineName(names + static_cast<int>(random() % 3)));
+            if (roll == 2) listing.insert(listing.begin() + static_cast<long>(random() % (listing.size() + 1)), entry.first);
+            else listing.push_back(entry.first);
+        }
+        if (trial % 3 == 0) std::shuffle(listing.begin(), listing.end(), random);
+
+        std::vector<Mute> plain;
+        auto left = stored;
+        for (const std::string& name : listing) {
+            const auto front = std::find_if(left.begin(), left.end(), [&](const auto& e) { return e.first == name; });
+            plain.push_back(front == left.end() ? Mute{} : Mute{front->second});
+            if (front != left.end()) left.erase(front);
+        }
+        list.StartRehearsal();
+        std::vector<Mute> rehearsed, restored;
+        for (const std::string& name : listing) rehearsed.push_back(Rehearse(list, name));
+        for (const std::string& name : listing) restored.push_back(Consume(list, name));
+        ASSERT_EQ(rehearsed, plain);
+        ASSERT_EQ(restored, plain);
+        std::vector<Entry> expectedLeft;
+        for (const auto& [name, mute] : left) expectedLeft.emplace_back(Stored(name), mute);
+        ASSERT_EQ(EntriesOf(list), expectedLeft);
+    }
 }
 
 // The same listing, run as rehearsals and then as the restore, gives the same bytes
