@@ -41,3 +41,6 @@ function(keeper_release_dll target)
     VERBATIM)
   add_custom_target(velkor_sorvane_release ALL DEPENDS ${KEEPER_DLL} ${KEEPER_DEBUG_FILE})
 endfunction()
+
+# A crash report's offset into the stripped DLL, turned back into function and line.
+add_test(NAME symbolize COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tools/tests/symbolize_test.py ${KEEPER_DLL})
