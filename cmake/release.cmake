@@ -1,10 +1,12 @@
 # The DLL as it ships: stripped, its debug information in a file beside it, the
-# same bytes from every build of the same sources.
+# same bytes from every build of the same sources, and the package for musicians.
 #
 #   KEEPER_RELEASE_COMPILE_OPTIONS  how the code that goes into the DLL is compiled
 #   KEEPER_RELEASE_LINK_OPTIONS     how the DLL is linked
 #   keeper_release_dll(TARGET)      strips the linked DLL into KEEPER_DLL, with its
 #                                   debug information in KEEPER_DEBUG_FILE
+#   target release_package          the DLL, its .debug file, the zip and SHA256SUMS,
+#                                   in KEEPER_PACKAGE_DIR
 
 # Nothing in the machine raises an exception or asks for a type at run time, so
 # neither the unwinder nor type information comes in. Each function and datum in a
@@ -24,6 +26,8 @@ set(KEEPER_RELEASE_LINK_OPTIONS
 set(KEEPER_DLL_NAME "Velkor Sorvane.dll")
 set(KEEPER_DLL "${CMAKE_BINARY_DIR}/${KEEPER_DLL_NAME}")
 set(KEEPER_DEBUG_FILE "${CMAKE_BINARY_DIR}/${KEEPER_DLL_NAME}.debug")
+set(KEEPER_PACKAGE_DIR "${CMAKE_BINARY_DIR}/package")
+set(KEEPER_ZIP_NAME "velkor-sorvane-${PROJECT_VERSION}-win32.zip")
 
 # The linker writes the full DLL into unstripped/; what the tests load and what
 # ships is the stripped copy, whose debug link names its .debug file. objcopy
@@ -41,6 +45,18 @@ function(keeper_release_dll target)
     VERBATIM)
   add_custom_target(velkor_sorvane_release ALL DEPENDS ${KEEPER_DLL} ${KEEPER_DEBUG_FILE})
 endfunction()
+
+# The zip holds the DLL and the musicians' README.txt; SHA256SUMS lists the DLL and
+# the zip. The zip's times are those of the last commit.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_custom_target(release_package
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/release/package.py
+          --version ${PROJECT_VERSION} --source-dir ${CMAKE_SOURCE_DIR} --dll ${KEEPER_DLL} --debug-file ${KEEPER_DEBUG_FILE}
+          --readme ${CMAKE_SOURCE_DIR}/tools/release/README.txt
+          --zip-name ${KEEPER_ZIP_NAME} --out-dir ${KEEPER_PACKAGE_DIR}
+  COMMENT "Packaging ${KEEPER_ZIP_NAME}"
+  VERBATIM)
+add_dependencies(release_package velkor_sorvane_release)
 
 # A crash report's offset into the stripped DLL, turned back into function and line.
 add_test(NAME symbolize COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tools/tests/symbolize_test.py ${KEEPER_DLL})
