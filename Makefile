@@ -1,6 +1,8 @@
-# make         builds dist/Velkor Sorvane.dll
+# make         builds dist/Velkor Sorvane.dll (stripped, as it ships)
+# make dist    builds the release in dist/: the DLL, its .debug file, the zip and SHA256SUMS
 # make demo    installs what is missing, builds, and shows the machine at work in a host under Wine
-# make check   installs what is missing and runs every test, native and under Wine
+# make check   installs what is missing and runs every test, native and under Wine, and
+#              builds the release twice in two folders to compare the bytes
 # make bench   runs the benchmarks (native, release build): the machine against a plain
 #              list, side by side, then tick and save; BENCH_CORE=n pins them to core n
 
@@ -11,7 +13,7 @@ FUZZ_SECONDS ?= 60
 BENCH_CORE ?= 13
 BENCH_PIN := $(if $(shell command -v taskset 2>/dev/null),taskset -c $(BENCH_CORE))
 
-.PHONY: all setup dll demo check check-native check-windows check-fuzz bench clean
+.PHONY: all setup dll dist demo check check-native check-windows check-reproducible check-fuzz bench clean
 
 all: dll
 
@@ -24,10 +26,18 @@ dll: setup
 	mkdir -p dist
 	cp "build/windows/Velkor Sorvane.dll" "$(DIST_DLL)"
 
+dist: setup
+	cmake --preset windows >/dev/null
+	cmake --build --preset dist -j
+	rm -rf dist
+	cp -r build/windows/package dist
+	@cd dist && sha256sum -c SHA256SUMS
+	@/usr/bin/python3 tools/check_dll.py "$(DIST_DLL)"
+
 demo: dll
 	xvfb-run -a tools/demo.sh
 
-check: setup check-native check-windows check-fuzz
+check: setup check-native check-windows check-reproducible check-fuzz
 
 check-native: setup
 	cmake --preset native >/dev/null
@@ -36,6 +46,9 @@ check-native: setup
 
 check-windows: dll
 	xvfb-run -a ctest --preset windows
+
+check-reproducible: setup
+	tools/check_reproducible.py
 
 # Both fuzz targets at 64 bits; the saved block's again as a 32-bit program, as wide
 # as the DLL's sizes and addresses.

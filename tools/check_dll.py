@@ -2,12 +2,19 @@
 """Checks the built module file as the host and Windows see it: a 32-bit i386
 image that exports exactly GetInfo and CreateMachine, imports only from Windows'
 own libraries and no resource-loading function, and carries exactly one resource,
-the "SKIN" bitmap. Usage: check_dll.py MODULE.dll; exit status 1 on any fault."""
+the "SKIN" bitmap. And as it ships: at most 64 KiB, stripped, with a debug link to
+its .debug file, and no time of the build in it. When the .debug file lies beside
+it, its CRC-32 must be the link's, and its symbols show that nothing in the module
+can raise an exception or format text. Usage: check_dll.py MODULE.dll; exit status
+1 on any fault."""
 
+import os
 import struct
 import sys
 
 import pefile
+
+import debug_link
 
 # Libraries that every Windows installation has; the module must bring no runtime of its own.
 SYSTEM_LIBRARIES = {
@@ -30,6 +37,21 @@ SKIN_HEADER_FIELDS = ("header size", "width", "height", "planes", "bits per pixe
                       "image size", "horizontal resolution", "vertical resolution", "colours used",
                       "colours important")
 SKIN_BYTES = 15040
+
+RELEASE_LIMIT = 64 * 1024
+
+# Runtime functions that must not be linked in, by their COFF names (with the leading
+# underscore of i386 symbols): the machine raises and catches nothing, and shows no text.
+FORBIDDEN_RUNTIME = {
+    "___cxa_allocate_exception": "raises C++ exceptions",
+    "___cxa_throw": "raises C++ exceptions",
+    "__Unwind_RaiseException": "unwinds the stack for an exception",
+    "___gxx_personality_v0": "catches C++ exceptions",
+    "___cxa_begin_catch": "catches C++ exceptions",
+    "___mingw_pformat": "formats text (the printf family)",
+    "___cxa_demangle": "prints the names of types",
+    "__ZNSt6locale5classicEv": "carries locales (iostreams)",
+}
 
 
 def check(path):
@@ -58,7 +80,71 @@ def check(path):
                 faults.append(f"imports the resource-loading function {library}!{name}")
 
     faults += check_resources(pe)
+    faults += check_release(path, pe)
     return faults
+
+
+def check_release(path, pe):
+    faults = []
+    size = os.path.getsize(path)
+    if size > RELEASE_LIMIT:
+        faults.append(f"size: {size} bytes, above the limit of {RELEASE_LIMIT}")
+
+    names = [debug_link.section_name(pe, section) for section in pe.sections]
+    debug_sections = [name for name in names if name.startswith(".debug")]
+    if debug_sections:
+        faults.append(f"not stripped: it carries the debug sections {debug_sections}")
+    if pe.FILE_HEADER.NumberOfSymbols:
+        faults.append(f"not stripped: it carries {pe.FILE_HEADER.NumberOfSymbols} symbols")
+
+    link = debug_link.read(pe)
+    expected_name = os.path.basename(path) + ".debug"
+    if link is None:
+        faults.append(f"no debug link: expected one to {expected_name}")
+    else:
+        name, crc = link
+        if name != expected_name:
+            faults.append(f"debug link: expected {expected_name}, seen {name}")
+        beside = os.path.join(os.path.dirname(path), name)
+        if os.path.isfile(beside):
+            if debug_link.crc_of(beside) != crc:
+                faults.append(f"debug link: {beside} is not this DLL's: its CRC-32 differs from the link's")
+            else:
+                linked = coff_symbols(beside)
+                for symbol, what in FORBIDDEN_RUNTIME.items():
+                    if symbol in linked:
+                        faults.append(f"the runtime's {symbol[1:]} is linked in, which {what}")
+
+    stamps = {"PE header": pe.FILE_HEADER.TimeDateStamp}
+    if hasattr(pe, "DIRECTORY_ENTRY_EXPORT"):
+        stamps["export directory"] = pe.DIRECTORY_ENTRY_EXPORT.struct.TimeDateStamp
+    if hasattr(pe, "DIRECTORY_ENTRY_RESOURCE"):
+        stamps["resource directory"] = pe.DIRECTORY_ENTRY_RESOURCE.struct.TimeDateStamp
+    for entry in getattr(pe, "DIRECTORY_ENTRY_IMPORT", []):
+        stamps[f"import of {entry.dll.decode()}"] = entry.struct.TimeDateStamp
+    for where, stamp in stamps.items():
+        if stamp != 0:
+            faults.append(f"time stamp in the {where}: expected 0, seen {stamp:#x}")
+    return faults
+
+
+def coff_symbols(path):
+    """The names in a PE file's COFF symbol table (which the .debug file keeps)."""
+    pe = pefile.PE(path, fast_load=True)
+    data = pe.__data__
+    table, count = pe.FILE_HEADER.PointerToSymbolTable, pe.FILE_HEADER.NumberOfSymbols
+    strings = table + 18 * count
+    names = set()
+    index = 0
+    while index < count:
+        record = table + 18 * index
+        short, aux = data[record:record + 8], data[record + 17]
+        if short[:4] == b"\0\0\0\0":
+            start = strings + struct.unpack_from("<I", data, record + 4)[0]
+            short = data[start:data.find(b"\0", start)]
+        names.add(bytes(short).rstrip(b"\0").decode("ascii", "replace"))
+        index += 1 + aux
+    return names
 
 
 def check_resources(pe):

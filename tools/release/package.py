@@ -1,0 +1,86 @@
+#!/usr/bin/python3
+"""Makes the release: copies the DLL and its .debug file into the output folder and
+writes there the zip for musicians (the DLL, and README.txt with the version in place
+of @VERSION@) and SHA256SUMS (the DLL and the zip). The same inputs give the same
+bytes: the zip's entries are in a fixed order with fixed attributes, and they carry
+the time of the last commit (SOURCE_DATE_EPOCH when it is set, else `git log -1` of
+the source folder).
+
+Usage: package.py --version VERSION --source-dir DIR --dll DLL --debug-file DEBUG
+                  --readme README.txt --zip-name NAME.zip --out-dir DIR"""
+
+import argparse
+import hashlib
+import os
+import shutil
+import subprocess
+import sys
+import time
+import zipfile
+
+ZIP_EPOCH = 315532800  # 1980-01-01, the earliest time a zip entry can hold
+
+
+def release_time(source_dir):
+    """Seconds since 1970 of the last commit, as SOURCE_DATE_EPOCH gives it by convention."""
+    stated = os.environ.get("SOURCE_DATE_EPOCH")
+    if stated:
+        return int(stated)
+    try:
+        out = subprocess.run(["git", "-C", source_dir, "log", "-1", "--format=%ct"],
+                             check=True, capture_output=True, text=True).stdout.strip()
+        return int(out)
+    except (OSError, subprocess.CalledProcessError, ValueError):
+        print("package.py: no commit time (not a git clone, no SOURCE_DATE_EPOCH); "
+              "the zip's entries are dated 1980-01-01", file=sys.stderr)
+        return ZIP_EPOCH
+
+
+def zip_entry(name, seconds):
+    entry = zipfile.ZipInfo(name, date_time=time.gmtime(max(seconds, ZIP_EPOCH))[:6])
+    entry.create_system = 0  # MS-DOS attributes: the same from every build machine
+    entry.external_attr = 0
+    entry.compress_type = zipfile.ZIP_DEFLATED
+    return entry
+
+
+def musicians_text(readme, version):
+    """README.txt with Windows line ends, so that every Windows editor shows its lines."""
+    with open(readme, encoding="utf-8") as f:
+        text = f.read().replace("@VERSION@", version)
+    return text.replace("\r\n", "\n").replace("\n", "\r\n").encode("ascii")
+
+
+def sha256(path):
+    with open(path, "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest()
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    for option in ("--version", "--source-dir", "--dll", "--debug-file", "--readme", "--zip-name", "--out-dir"):
+        parser.add_argument(option, required=True)
+    args = parser.parse_args(argv[1:])
+
+    os.makedirs(args.out_dir, exist_ok=True)
+    dll_name = os.path.basename(args.dll)
+    dll = os.path.join(args.out_dir, dll_name)
+    shutil.copyfile(args.dll, dll)
+    shutil.copyfile(args.debug_file, os.path.join(args.out_dir, os.path.basename(args.debug_file)))
+
+    seconds = release_time(args.source_dir)
+    zip_path = os.path.join(args.out_dir, args.zip_name)
+    with open(args.dll, "rb") as f:
+        dll_bytes = f.read()
+    with zipfile.ZipFile(zip_path, "w") as archive:
+        archive.writestr(zip_entry(dll_name, seconds), dll_bytes, compresslevel=9)
+        archive.writestr(zip_entry("README.txt", seconds), musicians_text(args.readme, args.version), compresslevel=9)
+
+    with open(os.path.join(args.out_dir, "SHA256SUMS"), "w", encoding="utf-8", newline="\n") as sums:
+        for path in (dll, zip_path):
+            sums.write(f"{sha256(path)}  {os.path.basename(path)}\n")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
