@@ -4,6 +4,7 @@
 // of the first pending entry of that name: restore.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "host/data_streams.h"
@@ -19,6 +20,8 @@ public:
         const std::int32_t& hostVersion;
         DataOutput* const& activeOutput;
         PendingList& pending;
+        std::size_t& restored;  // mute bytes written back by the restore
+        std::size_t& recorded;  // records written by the capture path
     };
 
     explicit NameSink(Fields machine) noexcept : machine_(machine) {}
