@@ -4,6 +4,9 @@
 
 namespace {
 
+// A stored name longer than this is damage: the reading ends at its count.
+constexpr std::int32_t kLongestName = 64 * 1024;
+
 class Cursor {
 public:
     explicit Cursor(std::span<const std::uint8_t> block) : block_(block) {}
@@ -43,7 +46,7 @@ BlockModel ReadBlockModel(std::span<const std::uint8_t> block) {
     const std::int32_t version = cursor.Word();
     if (version >= 1000) {
         if (version == 1001) model.position = cursor.Word();
-        for (std::int32_t n = cursor.Word(); n > 0; n = cursor.Word()) {
+        for (std::int32_t n = cursor.Word(); n > 0 && n <= kLongestName; n = cursor.Word()) {
             ModelEntry entry;
             entry.size = n;
             entry.readBeforeName = cursor.Offset();
