@@ -1,19 +1,24 @@
 // Fuzzes the saved block: any bytes are handed to init as a song's block, the
 // names drawn from the same bytes are listed through the restore (on the second
 // tick) and two saves, and the machine is destroyed. Each input meets the three
-// kinds of host, and every step is held against a plain reading of the block.
+// kinds of host, and every step is held against a plain reading of the block. The
+// About window's text is built at each stage, and stays plain and whole.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <random>
 #include <string>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include <windows.h>
 
 #include "fuzz/block_model.h"
 #include "fuzz/fuzz_host.h"
+#include "machine/about_text.h"
+#include "machine/bounded_text.h"
 #include "machine/keeper_machine.h"
 #include "module/entry_points.h"
 #include "persist/position_accessor.h"
@@ -83,6 +88,24 @@ void RequirePending(const KeeperMachine& machine, const std::vector<ModelEntry>&
     });
 }
 
+// Whatever names the song stored, the text fits its buffer, is printable ASCII in
+// lines, and, after the restore, lists the unmatched names up to ten, then a count.
+void RequireAboutIsPlain(const KeeperMachine& machine, const char* what) {
+    char buffer[kAboutTextSize];
+    BoundedText text(buffer);
+    machine.WriteAbout(text);
+    Require(!text.Cut(), what);
+    for (const char c : text.View()) Require(c == '\n' || (c >= 0x20 && c < 0x7F), what);
+    std::size_t names = 0;
+    for (std::size_t at = text.View().find("\n  \""); at != std::string_view::npos;
+         at = text.View().find("\n  \"", at + 1))
+        ++names;
+    const std::size_t pending = machine.Pending().Size();
+    const bool restored = machine.TickCounter() > 0;
+    Require(names == (restored ? std::min(pending, kAboutNamesShown) : 0), what);
+    Require((text.View().find("\n  and ") != std::string_view::npos) == (restored && pending > kAboutNamesShown), what);
+}
+
 std::vector<std::uint8_t> Save(MachineOps& ops, FuzzHost& host, const KeeperMachine& machine,
                                const std::vector<ModelEntry>& pending,
                                const std::vector<std::optional<std::uint8_t>>& toCome) {
@@ -141,6 +164,7 @@ void Run(HostKind kind, std::span<const std::uint8_t> block, std::size_t refuseF
     Require(input.Consumed() == model.read, "init reads the block up to its terminator and no further");
     Require(HostPosition(host) == model.position.value_or(positionAtStart), "init sets the stored position");
     Require(host.positionSets == (kind == HostKind::Services && model.position), "init sets the position once");
+    RequireAboutIsPlain(machine, "the About text after the load is plain and whole");
 
     // What the restore is going to give, listing by listing.
     const std::vector<std::string> listed = ListedNames(host);
@@ -172,6 +196,7 @@ void Run(HostKind kind, std::span<const std::uint8_t> block, std::size_t refuseF
     Require(host.finds == findsBefore + matches, "the restore looks up a name only when it matches an entry");
     for (std::size_t i = 0; i < host.song.size(); ++i)
         Require(host.MuteOf(host.song[i]) == mutes[i], "the restore writes the matched mute bytes and no other");
+    RequireAboutIsPlain(machine, "the About text after the restore is plain and whole");
 
     ops->Tick();
     Require(host.listings == listingsBefore + 1, "the third tick lists nothing");

@@ -40,7 +40,9 @@ public:
     virtual void Slot05() noexcept {}                                                // 5
     virtual void Save(DataOutput*) noexcept {}                                       // 6
     virtual void Slot07() noexcept {}                                                // 7
-    virtual void Slot08(std::int32_t) noexcept {}                                    // 8
+    // The musician picked an entry of the machine's command text from its menu, 0 for
+    // the first; called from the host's window thread, never during a tick.
+    virtual void Command(std::int32_t /*index*/) noexcept {}                         // 8
     virtual void Slot09(std::int32_t) noexcept {}                                    // 9
     virtual void Slot10(std::int32_t) noexcept {}                                    // 10
     virtual bool Slot11(std::int32_t) noexcept { return false; }                     // 11

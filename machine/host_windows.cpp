@@ -33,6 +33,10 @@ void HostWindows::RepaintMachineView() const noexcept {
     if (machineView_) InvalidateRect(machineView_, nullptr, FALSE);
 }
 
+void HostWindows::ShowInformation(const char* title, const char* text) const noexcept {
+    MessageBoxA(mainWindow_, text, title, MB_OK | MB_ICONINFORMATION);
+}
+
 BOOL CALLBACK HostWindows::TestTopLevel(HWND window, LPARAM self) noexcept {
     char buf[1024] = {};
     GetWindowTextA(window, buf, kTopLevelTitleLimit);

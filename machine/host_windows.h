@@ -1,5 +1,6 @@
 // The host's main window and machine view, found by their titles once per process
-// and shared by every machine, so that a restore can have the view repainted.
+// and shared by every machine, so that a restore can have the view repainted and
+// what the machine shows the musician stands in front of the host.
 #pragma once
 
 #include <windows.h>
@@ -19,6 +20,11 @@ public:
 
     // Asks Windows to repaint the machine view, when it is known.
     void RepaintMachineView() const noexcept;
+
+    // A message box with an information icon and one OK button, owned by the main
+    // window when it is known, so that it stays in front of the host and blocks only
+    // it. Returns when the musician closes it.
+    void ShowInformation(const char* title, const char* text) const noexcept;
 
     HWND MainWindow() const noexcept { return mainWindow_; }
     HWND MachineView() const noexcept { return machineView_; }

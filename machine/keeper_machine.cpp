@@ -2,10 +2,18 @@
 
 #include "host/host_services.h"
 #include "machine/host_windows.h"
+#include "module/machine_description.h"
 #include "persist/saved_block.h"
 
+namespace {
+
+constexpr std::int32_t kAboutCommand = 0;  // "&About...", the one entry of the command text
+
+}  // namespace
+
 KeeperMachine::KeeperMachine(HostWindows& windows) noexcept
-    : sink_({services, hostVersion_, activeOutput_, restoreToCome_, pending_}), windows_(windows) {
+    : sink_({services, hostVersion_, activeOutput_, restoreToCome_, pending_, restored_, recorded_}),
+      windows_(windows) {
     parameterValue = &parameterValue_;
 }
 
@@ -31,10 +39,12 @@ void KeeperMachine::Init(DataInput* input) noexcept {
     if (QueryHostVersion() >= 2) position_.Attach(services);
     windows_.Lookup();
     if (!input) {
+        start_ = AboutFacts::Start::New;
         tickCounter_ = 1;  // a new machine has nothing to restore
         restoreToCome_ = false;
         return;
     }
+    start_ = AboutFacts::Start::Loaded;
     reading_ = ReadSavedBlock(*input, position_, pending_);
     restoreToCome_ = tickCounter_ <= 0;
 }
@@ -44,6 +54,7 @@ void KeeperMachine::Tick() noexcept {
     if (tickCounter_ == 0) {
         restoreToCome_ = false;
         services->ListMachineNames(&sink_);  // no active output: every name restores
+        restoreRan_ = true;
         windows_.RepaintMachineView();
     }
     ++tickCounter_;
@@ -51,6 +62,8 @@ void KeeperMachine::Tick() noexcept {
 
 void KeeperMachine::Save(DataOutput* output) noexcept {
     if (!output) return;
+    saved_ = true;
+    recorded_ = 0;
     if (hostVersion_ == 0) {
         WriteWord(*output, 0);
         return;
@@ -62,4 +75,26 @@ void KeeperMachine::Save(DataOutput* output) noexcept {
     services->ListMachineNames(&sink_);  // each listed machine becomes a record
     activeOutput_ = nullptr;
     WriteWord(*output, 0);
+}
+
+void KeeperMachine::WriteAbout(BoundedText& text) const noexcept {
+    WriteAboutText({.start = start_,
+                    .restoreRan = restoreRan_,
+                    .hostVersion = hostVersion_,
+                    .reading = reading_,
+                    .pending = pending_,
+                    .restored = restored_,
+                    .saved = saved_,
+                    .recorded = recorded_},
+                   text);
+}
+
+void KeeperMachine::Command(std::int32_t index) noexcept {
+    if (index != kAboutCommand) return;
+    char about[kAboutTextSize];
+    BoundedText text(about);
+    WriteAbout(text);
+    // The box runs a message loop of its own, in which the host goes on and may tick
+    // or even destroy this machine: from here on nothing of the machine is read.
+    windows_.ShowInformation(kMachineName, about);
 }

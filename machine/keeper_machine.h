@@ -1,12 +1,15 @@
 // One machine in a song. It keeps which of the song's machines are muted, and the
 // host position, in its saved block, and puts both back after the song is loaded:
-// the position during init, the mute bytes on the second tick.
+// the position during init, the mute bytes on the second tick. Its one command,
+// "&About...", tells the musician what it holds and what its load did.
 #pragma once
 
 #include <cstdint>
 
 #include "host/machine_ops.h"
 #include "host/machine_ops_ext.h"
+#include "machine/about_text.h"
+#include "machine/bounded_text.h"
 #include "persist/name_sink.h"
 #include "persist/pending_list.h"
 #include "persist/position_accessor.h"
@@ -25,6 +28,11 @@ public:
     void Tick() noexcept override;
     void Save(DataOutput* output) noexcept override;
     const char* DescribeValue(std::int32_t, std::int32_t) noexcept override { return "unused"; }
+    // Entry 0 of the command text, "&About...", shows the About window; any other does nothing.
+    void Command(std::int32_t index) noexcept override;
+
+    // The About window's text, built whole from what the machine knows; changes nothing.
+    void WriteAbout(BoundedText& text) const noexcept;
 
     // The host version, asked of the host until it reports a nonzero one.
     std::int32_t QueryHostVersion() noexcept;
@@ -50,5 +58,10 @@ private:
     std::int32_t tickCounter_ = -1;  // the restore runs when a tick finds 0
     PositionAccessor position_;
     BlockReading reading_;  // what init read; left as it is for a new machine
+    AboutFacts::Start start_ = AboutFacts::Start::NotYet;
+    bool restoreRan_ = false;
+    std::size_t restored_ = 0;  // mute bytes the restore wrote back
+    std::size_t recorded_ = 0;  // records of the last save
+    bool saved_ = false;
     HostWindows& windows_;
 };

@@ -11,5 +11,5 @@ constinit const MachineDescription kMachineDescription = {
     1, 18, 100, 0, 0,
     sizeof kParameters / sizeof kParameters[0], 0, kParameters,
     0, nullptr,
-    "Velkor Sorvane", "Sorv", "Velkor", "&About...", nullptr,
+    kMachineName, "Sorv", "Velkor", "&About...", nullptr,
 };

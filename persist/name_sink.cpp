@@ -27,6 +27,7 @@ void NameSink::Capture(const char* name, std::int32_t count) noexcept {
     output.Write(name, count);
     const std::uint8_t mute = toCome.value_or(MuteByteOf(machine, machine_.hostVersion));
     output.Write(&mute, sizeof mute);
+    ++machine_.recorded;
 }
 
 void NameSink::Restore(const char* name) noexcept {
@@ -34,5 +35,8 @@ void NameSink::Restore(const char* name) noexcept {
     const auto mute = machine_.pending.Consume(name);
     if (!mute) return;
     // Looked up only after a match; a matched entry is consumed even when no machine has the name.
-    if (HostMachine* machine = machine_.services->FindMachine(name)) MuteByteOf(machine, machine_.hostVersion) = *mute;
+    if (HostMachine* machine = machine_.services->FindMachine(name)) {
+        MuteByteOf(machine, machine_.hostVersion) = *mute;
+        ++machine_.restored;
+    }
 }

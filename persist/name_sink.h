@@ -6,6 +6,7 @@
 // machine holds before it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "host/data_streams.h"
@@ -22,6 +23,8 @@ public:
         DataOutput* const& activeOutput;
         const bool& restoreToCome;  // loaded, and the restore has not run yet
         PendingList& pending;
+        std::size_t& restored;  // mute bytes written back by the restore
+        std::size_t& recorded;  // records written by the capture path
     };
 
     explicit NameSink(Fields machine) noexcept : machine_(machine) {}

@@ -309,6 +309,7 @@ struct Position {
     Result result;
     std::uint32_t expected;
     bool takesPointer = false;  // called with null alone: any other word would be taken for an object
+    std::uint32_t inPlaceOfZero = 0;  // the first word of the zeros round, where 0 would open a window
 };
 
 // Calls each position twice, with zeros and with large and negative words.
@@ -316,13 +317,13 @@ void SweepPositions(void* face, const std::vector<Position>& positions, const st
                     HostServicesDouble& host) {
     for (const std::uint32_t seed : {0u, 0x80000001u}) {
         for (const Position& p : positions) {
-            const std::uint32_t first = p.takesPointer ? 0u : seed;
+            const std::uint32_t first = p.takesPointer ? 0u : seed ? seed : p.inPlaceOfZero;
             std::uint32_t words[4] = {first, seed ? 0xFFFFFFFFu : 0u, seed ? 0x7FFFFFFFu : 0u, seed ? 255u : 0u};
             std::initializer_list<std::uint32_t> args[] = {
                 {}, {words[0]}, {words[0], words[1]}, {words[0], words[1], words[2]},
                 {words[0], words[1], words[2], words[3]}};
             const std::string what = faceName + " position " + std::to_string(p.position) + " with " +
-                                     std::to_string(p.arguments) + " arguments " + (first ? "(large/negative)" : "(zeros)");
+                                     std::to_string(p.arguments) + " arguments " + (seed ? "(large/negative)" : "(zeros)");
             host.calls.clear();
             const CallRecord call = RawThisCall(TableEntry(face, p.position), face, args[p.arguments]);
             ExpectClean(call, what);
@@ -351,10 +352,12 @@ void MachineOpsDefaults() {
     std::uint8_t words[24];
     std::memcpy(words, machine, sizeof words);
 
-    // Tick on a new machine and save with no output do nothing either.
+    // Tick on a new machine and save with no output do nothing either. Command entry 0,
+    // the About window, waits for the musician: the host_windows test closes it; here
+    // position 8 gets the other entries, which do nothing.
     const std::vector<Position> positions = {
         {2, 0, Result::None, 0},  {3, 3, Result::Bool, 0},  {4, 4, Result::Bool, 0},   {5, 0, Result::None, 0},
-        {6, 1, Result::None, 0, true},  {7, 0, Result::None, 0},  {8, 1, Result::None, 0},   {9, 1, Result::None, 0},
+        {6, 1, Result::None, 0, true},  {7, 0, Result::None, 0},  {8, 1, Result::None, 0, false, 1},   {9, 1, Result::None, 0},
         {10, 1, Result::None, 0}, {11, 1, Result::Bool, 0}, {12, 3, Result::None, 0},  {13, 1, Result::None, 0},
         {14, 2, Result::Text, 0}, {15, 0, Result::Word, 0}, {16, 3, Result::Bool, 0},  {17, 0, Result::None, 0},
         {18, 1, Result::Word, 0xFFFFFFFF},

@@ -66,7 +66,7 @@ public:
     virtual void P05() = 0;
     virtual void Save(DataOutput* output) = 0;
     virtual void P07() = 0;
-    virtual void P08(i32) = 0;
+    virtual void Command(i32 index) = 0;  // 8: entry 0, "&About...", opens a window
     virtual void P09(i32) = 0;
     virtual void P10(i32) = 0;
     virtual bool P11(i32) = 0;
@@ -387,7 +387,7 @@ extern "C" void __cdecl ProbeMain() {
     CheckWord(flag, 0, "position 4");
     CHECKED("position 5", machine->P05());
     CHECKED("position 7", machine->P07());
-    CHECKED("position 8", machine->P08(-1));
+    CHECKED("position 8, a command entry that does not exist", machine->Command(-1));
     CHECKED("position 9", machine->P09(-1));
     CHECKED("position 10", machine->P10(-1));
     CHECKED("position 11", flag = machine->P11(-1));

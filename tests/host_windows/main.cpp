@@ -1,4 +1,4 @@
-// Proves the DLL's window lookup and repaint against real windows under Wine.
+// Proves the DLL's window lookup, repaint and About window against real windows under Wine.
 //   host_windows_test <dll>         runs every case, each in a fresh process of this program
 //   host_windows_test <dll> <case>  runs one case in this process
 #include <windows.h>
@@ -6,9 +6,19 @@
 #include <cstdio>
 #include <string>
 
+#include "about_cases.h"
 #include "window_cases.h"
 
 namespace {
+
+const std::vector<WindowCase>& AllCases() {
+    static const std::vector<WindowCase> all = [] {
+        std::vector<WindowCase> cases = WindowCases();
+        cases.insert(cases.end(), AboutCases().begin(), AboutCases().end());
+        return cases;
+    }();
+    return all;
+}
 
 constexpr DWORD kCaseTimeoutMs = 60000;
 
@@ -31,7 +41,7 @@ int RunOne(const std::string& dll, const std::string& name) {
         report.Expect(false, error);
         return 2;
     }
-    for (const WindowCase& windowCase : WindowCases()) {
+    for (const WindowCase& windowCase : AllCases()) {
         if (name != windowCase.name) continue;
         windowCase.run(module, report);
         return report.Failures() == 0 ? 0 : 1;
@@ -88,13 +98,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     int failed = 0;
-    for (const WindowCase& windowCase : WindowCases()) {
+    for (const WindowCase& windowCase : AllCases()) {
         std::fflush(stdout);
         const DWORD exitCode = Spawn(argv[1], windowCase.name, desktop);
         std::printf("%s %s\n\n", exitCode == 0 ? "PASSED" : "FAILED", windowCase.name);
         if (exitCode != 0) ++failed;
     }
     CloseDesktop(own);
-    std::printf("%d of %zu cases failed\n", failed, WindowCases().size());
+    std::printf("%d of %zu cases failed\n", failed, AllCases().size());
     return failed == 0 ? 0 : 1;
 }

@@ -7,6 +7,7 @@ namespace {
 using DestroyFn = void*(__attribute__((thiscall)) *)(void* self, std::uint32_t flags);
 using InitFn = void(__attribute__((thiscall)) *)(void* self, void* input);
 using TickFn = void(__attribute__((thiscall)) *)(void* self);
+using CommandFn = void(__attribute__((thiscall)) *)(void* self, std::int32_t index);
 
 template <typename Fn>
 Fn Position(void** object, int position) {
@@ -84,3 +85,5 @@ RawMachine::~RawMachine() {
 void RawMachine::Init(RawBlock* block) { Position<InitFn>(object_, 1)(object_, block); }
 
 void RawMachine::Tick() { Position<TickFn>(object_, 2)(object_); }
+
+void RawMachine::Command(std::int32_t index) { Position<CommandFn>(object_, 8)(object_, index); }

@@ -122,7 +122,7 @@ private:
     void* (*create_)() = nullptr;
 };
 
-// One machine of the DLL, driven through positions 0, 1 and 2 of its table.
+// One machine of the DLL, driven through positions 0, 1, 2 and 8 of its table.
 class RawMachine {
 public:
     RawMachine(const RawModule& module, RawServices& services);
@@ -133,6 +133,7 @@ public:
     bool Created() const { return object_ != nullptr; }
     void Init(RawBlock* block);  // position 1
     void Tick();                 // position 2
+    void Command(std::int32_t index);  // position 8: an entry of the machine's command text
 
 private:
     void** object_;

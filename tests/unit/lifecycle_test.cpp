@@ -314,7 +314,7 @@ TEST_F(Lifecycle, PositionsWithoutAResultDoNothing) {
     for (std::int32_t v : {0, 1, -1}) {
         ops.Slot05();
         ops.Slot07();
-        ops.Slot08(v);
+        ops.Command(v == 0 ? INT_MAX : v);  // entry 0 opens the About window: tested on its own
         ops.Slot09(v);
         ops.Slot10(v);
         ops.Slot12(v, v, v);

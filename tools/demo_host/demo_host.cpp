@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/demo_host/box_reader.h"
 #include "tools/demo_host/session.h"
 #include "tools/blockcheck/block_decode.h"
 
@@ -108,10 +109,12 @@ using InitFn = void(__attribute__((thiscall)) *)(void* self, void* input);
 using TickFn = void(__attribute__((thiscall)) *)(void* self);
 using SaveFn = void(__attribute__((thiscall)) *)(void* self, void* output);
 using SinkWriteFn = void(__attribute__((thiscall)) *)(void* self, const void* buffer, Word count);
+using CommandFn = void(__attribute__((thiscall)) *)(void* self, Word index);
 using GetInfoFn = const Word* (*)();
 using CreateMachineFn = void* (*)();
 
-constexpr int kDestroy = 0, kInit = 1, kTick = 2, kSave = 6;
+constexpr int kDestroy = 0, kInit = 1, kTick = 2, kSave = 6, kCommand = 8;
+constexpr Word kAboutEntry = 0;            // "&About...", the first entry of the command text
 constexpr std::size_t kServicesWord = 20;  // where the host writes its services pointer
 constexpr int kDescriptionName = 10;       // word of the description holding the display name
 
@@ -317,6 +320,13 @@ public:
                 return false;
             }
             AddMachine(decl.name, decl.mute, false);
+        }
+        for (const demo::Step& step : session_.steps) {
+            if (step.kind == demo::StepKind::Rename && step.newName == keeperName) {
+                error = session_.fileName + ":" + std::to_string(step.line) + ": cannot rename '" + step.text +
+                        "' to the name of the machine under test";
+                return false;
+            }
         }
         // The machine under test is one machine of the song, added last.
         AddMachine(keeperName, demo::kUnmuted, true);
@@ -529,6 +539,12 @@ private:
             Check(lastTickRepainted_, lastTickRepainted_ ? "the last tick repainted the machine view"
                                                          : "the last tick did not repaint the machine view");
             return true;
+        case StepKind::Rename:
+            Say("> rename %s %s\n", Quoted(step.text).c_str(), Quoted(step.newName).c_str());
+            Find(step.text)->name = step.newName;
+            HostRedraw();
+            return true;
+        case StepKind::About: About(); return true;
         }
         return true;
     }
@@ -594,6 +610,32 @@ private:
                 Say("  %s %s -> %s\n", Quoted(song_[i]->name).c_str(), demo::MuteWord(before.mutes[i]).c_str(),
                     demo::MuteWord(now).c_str());
         }
+    }
+
+    // The musician picks "&About..." from the machine's menu, reads the box and closes it.
+    void About() {
+        Say("> about\n");
+        void* keeper = keeper_;
+        const demo::ReadBox box =
+            demo::ReadBoxOpenedBy([keeper] { Position<CommandFn>(keeper, kCommand)(keeper, kAboutEntry); });
+        PumpMessages();
+        if (!box.seen) {
+            Say("  the machine showed no About window: FAILED\n");
+            ++failures_;
+            return;
+        }
+        const bool owned = box.owner == g_screen.main;
+        Say("  the machine's About window \"%s\", %s:\n", box.title.c_str(),
+            owned ? "in front of the host's main window" : "NOT owned by the host's main window");
+        std::size_t start = 0;
+        while (start <= box.text.size()) {
+            std::size_t end = box.text.find('\n', start);
+            if (end == std::string::npos) end = box.text.size();
+            const std::string line = box.text.substr(start, end - start);
+            Say("  |%s%s\n", line.empty() ? "" : " ", line.c_str());
+            start = end + 1;
+        }
+        if (!owned) ++failures_;
     }
 
     void List() {

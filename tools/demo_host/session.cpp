@@ -211,9 +211,24 @@ public:
                 throw LineError("cannot verify '" + step.text + "': no earlier step saves it");
         } else if (k == "expect") {
             ParseExpect(tokens, step);
+        } else if (k == "rename") {
+            ExpectCount(tokens, 3, "rename OLD NEW");
+            step.kind = StepKind::Rename;
+            step.text = KnownMachine(tokens[1]);
+            step.newName = MachineName(tokens[2]);
+            if (machineLines_.count(step.newName))
+                throw LineError("cannot rename '" + step.text + "' to '" + step.newName +
+                                "': the song has a machine of that name");
+            // From here on the machine is known by its new name only.
+            machineLines_.erase(step.text);
+            machineLines_.emplace(step.newName, line);
+        } else if (k == "about") {
+            ExpectCount(tokens, 1, "about");
+            step.kind = StepKind::About;
         } else {
             throw LineError("unknown keyword '" + k +
-                            "' (host-version, machine, position, mute, save, load, tick, list, verify, expect)");
+                            "' (host-version, machine, position, mute, save, load, tick, list, verify, expect, "
+                            "rename, about)");
         }
         session_.steps.push_back(std::move(step));
     }

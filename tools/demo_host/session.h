@@ -30,12 +30,15 @@ enum class StepKind {
     ExpectMute,       // expect NAME muted|unmuted|byte N
     ExpectPosition,   // expect position N
     ExpectRepainted,  // expect repainted: the last tick step repainted the machine view
+    Rename,           // rename OLD NEW: the musician renames a machine of the song
+    About,            // about: the musician picks "&About..." from the machine's menu
 };
 
 struct Step {
     StepKind kind = StepKind::List;
     int line = 0;
     std::string text;         // the machine name or the block file
+    std::string newName;      // rename: the name the machine gets
     std::int32_t value = 0;   // position, tick count
     std::uint8_t mute = 0;
 };

@@ -31,13 +31,17 @@ TEST(Session, TheSampleSessionIsValid) {
     Session session;
     std::string error;
     ASSERT_TRUE(demo::LoadSession(TOOLS_SOURCE_DIR "/demo_host/sample.session", kNoFiles, session, error)) << error;
-    // What the demo shows: a save, a load of that block, two ticks, a verify of it.
+    // What the demo shows: a save, a load of that block, a verify of it; then a rename,
+    // the same block loaded again, and the machine's own report as the last step.
     std::vector<StepKind> order;
     for (const demo::Step& step : session.steps)
-        if ((step.kind == StepKind::Save || step.kind == StepKind::Load || step.kind == StepKind::Verify) &&
-            step.text == "song.blk")
+        if (((step.kind == StepKind::Save || step.kind == StepKind::Load || step.kind == StepKind::Verify) &&
+             step.text == "song.blk") ||
+            step.kind == StepKind::Rename || step.kind == StepKind::About)
             order.push_back(step.kind);
-    EXPECT_EQ(order, (std::vector<StepKind>{StepKind::Save, StepKind::Load, StepKind::Verify}));
+    EXPECT_EQ(order, (std::vector<StepKind>{StepKind::Save, StepKind::Load, StepKind::Verify, StepKind::Rename,
+                                            StepKind::Load, StepKind::About}));
+    EXPECT_EQ(session.steps.back().kind, StepKind::About);
     int muted = 0;
     for (const demo::MachineDecl& machine : session.machines) muted += machine.mute == demo::kMuted;
     EXPECT_GE(muted, 1);
@@ -85,6 +89,7 @@ TEST(Session, ReadsEachStep) {
         {"expect Kick byte 0", StepKind::ExpectMute, "Kick", 0, 0},
         {"expect \"Hi hat\" muted", StepKind::ExpectMute, "Hi hat", 0, 1},
         {"expect position -1", StepKind::ExpectPosition, "", -1, 0},
+        {"about", StepKind::About, "", 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -97,6 +102,24 @@ TEST(Session, ReadsEachStep) {
         EXPECT_EQ(step.value, c.value);
         EXPECT_EQ(step.mute, c.mute);
     }
+}
+
+// A renamed machine is known by its new name from the rename on, and only by it.
+TEST(Session, RenameGivesAMachineItsNewNameForTheStepsAfterIt) {
+    const Session session = Parse(
+        "machine \"Bass line\" muted\n"
+        "expect \"Bass line\" muted\n"
+        "rename \"Bass line\" Bass\n"
+        "expect Bass muted\n"
+        "rename Bass \"Bass line\"\n");
+    ASSERT_EQ(session.steps.size(), 4u);
+    EXPECT_EQ(session.steps[1].kind, StepKind::Rename);
+    EXPECT_EQ(session.steps[1].text, "Bass line");
+    EXPECT_EQ(session.steps[1].newName, "Bass");
+    EXPECT_EQ(session.steps[2].text, "Bass");
+    EXPECT_EQ(session.steps[3].text, "Bass");
+    EXPECT_EQ(session.steps[3].newName, "Bass line");
+    EXPECT_EQ(session.machines[0].name, "Bass line") << "the song as declared";
 }
 
 TEST(Session, LoadAndVerifyNeedTheirBlock) {
@@ -115,7 +138,7 @@ TEST(Session, AMalformedLineIsNamedByFileAndLine) {
         const char* error;
     } cases[] = {
         {"tik", "s.session:1: unknown keyword 'tik' (host-version, machine, position, mute, save, load, tick, list, "
-                "verify, expect)"},
+                "verify, expect, rename, about)"},
         {"\"list\"", "s.session:1: a line starts with a keyword, not with a quoted word"},
         {"machine A\nmachine B\nmachine A muted", "s.session:3: machine 'A' is declared twice (first on line 1)"},
         {"machine A sleeping", "s.session:1: unknown mute state 'sleeping': machine NAME [muted|unmuted|byte N]"},
@@ -161,6 +184,14 @@ TEST(Session, AMalformedLineIsNamedByFileAndLine) {
         {"expect position", "s.session:1: missing argument: expect position N"},
         {"machine A\nexpect A on", "s.session:2: unknown mute state 'on': expect NAME muted|unmuted|byte N, expect "
                                    "position N, or expect repainted"},
+        {"rename A B", "s.session:1: no machine 'A' in the song"},
+        {"machine A\nrename A", "s.session:2: missing argument: rename OLD NEW"},
+        {"machine A\nrename A B C", "s.session:2: unexpected 'C': rename OLD NEW"},
+        {"machine A\nrename A \"\"", "s.session:2: a machine name cannot be empty"},
+        {"machine A\nmachine B\nrename A B", "s.session:3: cannot rename 'A' to 'B': the song has a machine of that name"},
+        {"machine A\nrename A A", "s.session:2: cannot rename 'A' to 'A': the song has a machine of that name"},
+        {"machine A\nrename A B\nmute A on", "s.session:3: no machine 'A' in the song"},
+        {"about now", "s.session:1: unexpected 'now': about"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -10,6 +11,8 @@ struct Desktop {
     std::vector<std::unique_ptr<FakeWindow>> windows;
     std::vector<FakeWindow*> topLevel;
     int enumerations = 0;
+    std::vector<ShownMessageBox> messageBoxes;
+    std::function<void()> whileMessageBoxOpen;
 };
 
 Desktop& TheDesktop() {
@@ -80,6 +83,17 @@ BOOL InvalidateRect(HWND window, const RECT*, BOOL) {
     return TRUE;
 }
 
+int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
+    auto& desktop = TheDesktop();
+    const std::string shown = text ? text : "";
+    desktop.messageBoxes.push_back({owner, shown, shown, caption ? caption : "", type});
+    const std::size_t index = desktop.messageBoxes.size() - 1;
+    if (desktop.whileMessageBoxOpen) desktop.whileMessageBoxOpen();
+    // A real box draws its text again whenever it is painted, until it closes.
+    desktop.messageBoxes[index].textAtClose = text ? text : "";
+    return IDOK;
+}
+
 namespace fake_desktop {
 
 void Reset() {
@@ -108,5 +122,9 @@ void Destroy(HWND window) {
 }
 
 int Enumerations() { return TheDesktop().enumerations; }
+
+const std::vector<ShownMessageBox>& MessageBoxes() { return TheDesktop().messageBoxes; }
+
+void WhileMessageBoxOpen(std::function<void()> run) { TheDesktop().whileMessageBoxOpen = std::move(run); }
 
 }  // namespace fake_desktop

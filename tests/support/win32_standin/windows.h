@@ -1,9 +1,10 @@
 // A stand-in for the few Windows calls of the portable code, for native builds: a
-// scripted desktop of windows with titles and children, which records what is read
-// and what is asked to repaint.
+// scripted desktop of windows with titles and children, which records what is read,
+// what is asked to repaint and every message box shown.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@
 #define TRUE 1
 #define FALSE 0
 #define GW_CHILD 5
+#define MB_OK 0x00000000u
+#define MB_ICONINFORMATION 0x00000040u
+#define IDOK 1
 
 struct FakeWindow;
 using HWND = FakeWindow*;
@@ -28,6 +32,7 @@ BOOL EnumChildWindows(HWND parent, WNDENUMPROC test, LPARAM parameter);
 int GetWindowTextA(HWND window, char* buffer, int limit);
 HWND GetWindow(HWND window, UINT relation);
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
+int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);
 
 // The desktop the stand-in serves.
 struct FakeWindow {
@@ -37,6 +42,15 @@ struct FakeWindow {
     int repaints = 0;
     bool unreadable = false;  // GetWindowTextA fails and leaves the buffer as it was
     bool destroyed = false;   // off the desktop; calls on it fail, as on a stale handle
+};
+
+// A message box as the desktop saw it.
+struct ShownMessageBox {
+    HWND owner;
+    std::string text;         // when it opened
+    std::string textAtClose;  // read again from the caller's text when the musician closed it
+    std::string caption;
+    UINT type;
 };
 
 namespace fake_desktop {
@@ -49,4 +63,9 @@ HWND Create(const std::string& title, HWND parent = nullptr);
 void Destroy(HWND window);
 // Calls of EnumWindows and EnumChildWindows since the last Reset.
 int Enumerations();
+// The message boxes shown since the last Reset, in order.
+const std::vector<ShownMessageBox>& MessageBoxes();
+// Runs while each later message box is open, as the host's own work goes on inside
+// the box's message loop; the musician closes the box when it returns.
+void WhileMessageBoxOpen(std::function<void()> run);
 }  // namespace fake_desktop

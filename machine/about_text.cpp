@@ -1,0 +1,130 @@
+#include "machine/about_text.h"
+
+#include "module/machine_description.h"
+#include "persist/pending_entry.h"
+#include "persist/pending_list.h"
+#include "persist/saved_block.h"
+
+namespace {
+
+using End = BlockReading::End;
+
+// "no mute states", "1 mute state", "6 mute states".
+BoundedText& Count(BoundedText& text, std::size_t n, const char* one, const char* many) noexcept {
+    if (n == 0) return text.Add("no ").Add(many);
+    return text.Number(static_cast<std::int64_t>(n)).Add(' ').Add(n == 1 ? one : many);
+}
+
+void WriteNew(const AboutFacts& facts, BoundedText& text) noexcept {
+    text.Add("Added to the song since the song was loaded");
+    if (facts.hostVersion != 0) text.Add(": the song's mute states and position will be kept from the next save on");
+    text.Add(".\n");
+}
+
+void WriteBeforeRestore(const BlockReading& reading, BoundedText& text) noexcept {
+    Count(text.Add("The song brought "), reading.records, "mute state", "mute states").Add(" and ");
+    if (reading.positionSet) {
+        text.Add("position ").Number(reading.position).Add(".\n");
+    } else {
+        text.Add("no position.\n");
+    }
+    if (reading.records > 0) text.Add("The mute states come back as soon as the song starts playing.\n");
+}
+
+void WriteUnmatched(const PendingList& pending, BoundedText& text) noexcept {
+    text.Add("Stored machines that no machine of the song matched (renamed or deleted since the song was saved):\n");
+    std::size_t shown = 0;
+    pending.ForEach([&](const PendingEntry& entry) {
+        if (shown++ < kAboutNamesShown) text.Add("  ").Name(entry.Text(), kAboutNameBytesShown).Add('\n');
+    });
+    if (shown > kAboutNamesShown)
+        text.Add("  and ").Number(static_cast<std::int64_t>(shown - kAboutNamesShown)).Add(" more\n");
+    text.Add("Saving the song now keeps the current names.\n");
+}
+
+void WriteAfterRestore(const AboutFacts& facts, BoundedText& text) noexcept {
+    const BlockReading& reading = facts.reading;
+    if (reading.positionSet) {
+        text.Add("When the song was loaded, this machine set position ").Number(reading.position).Add(".\n");
+    } else {
+        text.Add("The song brought no position.\n");
+    }
+    if (reading.records == 0) {
+        text.Add("The song brought no mute states.\n");
+        return;
+    }
+    text.Add("When the song started playing, it gave back ").Number(static_cast<std::int64_t>(facts.restored));
+    Count(text.Add(" of "), reading.records, "stored mute state", "stored mute states").Add(".\n");
+
+    const std::size_t left = facts.pending.Size();
+    const std::size_t consumed = reading.records > left ? reading.records - left : 0;
+    if (consumed > facts.restored)
+        Count(text, consumed - facts.restored, "stored machine", "stored machines")
+            .Add(" matched a machine of the song that the host could not find.\n");
+    if (left > 0) {
+        WriteUnmatched(facts.pending, text);
+    } else {
+        text.Add("Every stored machine was found in the song.\n");
+    }
+}
+
+// A block the machine could not use whole: what stopped the reading.
+void WriteDamage(const BlockReading& reading, BoundedText& text) noexcept {
+    const char* verb = reading.records == 1 ? " was used.\n" : " were used.\n";
+    switch (reading.end) {
+    case End::NameTooLong:
+        text.Add("The song's saved data is damaged: a stored name is longer than ")
+            .Number(kNameSizeLimit / 1024)
+            .Add(" KiB. Reading stopped there; ");
+        Count(text, reading.records, "mute state", "mute states").Add(" before it").Add(verb);
+        return;
+    case End::NoMemory:
+        text.Add("Reading the song's saved data stopped early: no memory was left. ");
+        Count(text, reading.records, "mute state", "mute states").Add(" before it").Add(verb);
+        return;
+    case End::Terminator:
+    case End::OtherVersion:
+        return;
+    }
+}
+
+void WriteLoaded(const AboutFacts& facts, BoundedText& text) noexcept {
+    const BlockReading& reading = facts.reading;
+    if (reading.end == End::OtherVersion) {
+        if (reading.version == 0) {
+            text.Add("The song was saved on a host that does not save mute states: it brought none.\n");
+        } else {
+            text.Add("The song's saved data has version ").Number(reading.version)
+                .Add(", which this machine does not read: nothing was taken from it.\n");
+        }
+        return;
+    }
+    if (reading.version > kBlockVersion)
+        text.Add("The song's saved data has version ").Number(reading.version)
+            .Add(", newer than this machine: it was read as version ").Number(kOldestBlockVersion)
+            .Add(", without a position.\n");
+    if (facts.restoreRan) {
+        WriteAfterRestore(facts, text);
+    } else {
+        WriteBeforeRestore(reading, text);
+    }
+    WriteDamage(reading, text);
+}
+
+}  // namespace
+
+void WriteAboutText(const AboutFacts& facts, BoundedText& text) noexcept {
+    text.Add(kMachineName).Add(' ').Add(KEEPER_VERSION).Add('\n');
+    text.Add("Keeps in the song which of its machines are muted, and the song position,\n"
+             "and puts them back when the song is loaded.\n\n");
+    switch (facts.start) {
+    case AboutFacts::Start::NotYet: text.Add("The host has not started this machine yet.\n"); break;
+    case AboutFacts::Start::New: WriteNew(facts, text); break;
+    case AboutFacts::Start::Loaded: WriteLoaded(facts, text); break;
+    }
+    if (facts.start != AboutFacts::Start::NotYet && facts.hostVersion == 0)
+        text.Add("\nThis host reports version 0: mute states are not saved on this host.\n");
+    if (facts.saved)
+        Count(text.Add("\nLast save: "), facts.recorded, "machine recorded", "machines recorded").Add(".\n");
+    text.EndLines();
+}

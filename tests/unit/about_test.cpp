@@ -1,0 +1,482 @@
+// The machine's About window: what its text says in each case a musician meets,
+// that building it changes nothing, and the box that position 8 shows.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "machine/about_text.h"
+#include "machine/bounded_text.h"
+#include "module/machine_description.h"
+#include "persist/saved_block.h"
+#include "tests/unit/machine_fixture.h"
+
+namespace {
+
+using About = MachineTest;
+
+const std::string kHeader = std::string(kMachineName) + " " KEEPER_VERSION
+                            "\n"
+                            "Keeps in the song which of its machines are muted, and the song position,\n"
+                            "and puts them back when the song is loaded.\n\n";
+
+std::string AboutOf(const KeeperMachine& machine) {
+    char buffer[kAboutTextSize];
+    BoundedText text(buffer);
+    machine.WriteAbout(text);
+    EXPECT_FALSE(text.Cut());
+    return std::string(text.View());
+}
+
+// The lines of the text after the header.
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = text.compare(0, kHeader.size(), kHeader) == 0 ? kHeader.size() : 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+TEST_F(About, NamesTheMachineAndTheVersionOfTheBuild) {
+    HostDouble host;
+    const std::string text = AboutOf(*Fresh(host));
+    EXPECT_EQ(text.substr(0, text.find('\n')), "Velkor Sorvane " KEEPER_VERSION);
+    EXPECT_EQ(text.compare(0, kHeader.size(), kHeader), 0) << text;
+}
+
+TEST_F(About, ANewMachineKeepsTheSongFromTheNextSaveOn) {
+    HostDouble host;
+    host.Add("Kick", 1);
+    EXPECT_EQ(AboutOf(*Fresh(host)),
+              kHeader + "Added to the song since the song was loaded: the song's mute states and position will be "
+                        "kept from the next save on.");
+}
+
+TEST_F(About, BeforeInitTheMachineSaysSo) {
+    HostDouble host;
+    EXPECT_EQ(AboutOf(*Create(host)), kHeader + "The host has not started this machine yet.");
+}
+
+// Loaded, restore not yet run: what the song brought, and when the mute states come.
+TEST_F(About, BeforeTheRestoreItTellsWhatTheSongBrought) {
+    struct Case {
+        const char* name;
+        Bytes block;
+        int ticks;
+        std::string expected;
+    };
+    const Bytes three = FullBlock(16, {{Stored("Kick"), 1}, {Stored("Snare"), 0}, {Stored("Hats"), 1}});
+    const std::string threeText =
+        "The song brought 3 mute states and position 16.\n"
+        "The mute states come back as soon as the song starts playing.";
+    const Case cases[] = {
+        {"right after the load", three, 0, threeText},
+        {"after the first tick", three, 1, threeText},
+        {"one record, a negative position", FullBlock(-3, {{Stored("Kick"), 1}}), 0,
+         "The song brought 1 mute state and position -3.\n"
+         "The mute states come back as soon as the song starts playing."},
+        {"no records", FullBlock(5, {}), 0, "The song brought no mute states and position 5."},
+        {"version 1000: no position", Concat({Word(1000), Record(Stored("Kick"), 1), Word(0)}), 0,
+         "The song brought 1 mute state and no position.\n"
+         "The mute states come back as soon as the song starts playing."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostDouble host;
+        host.Add("Kick");
+        MachinePtr machine = Loaded(host, c.block);
+        for (int i = 0; i < c.ticks; ++i) machine->Tick();
+        EXPECT_EQ(AboutOf(*machine), kHeader + c.expected);
+    }
+}
+
+// Loaded and restored: the position set, the mute states given back, and by name the
+// stored machines that the song no longer has, with the advice to save.
+TEST_F(About, AfterTheRestoreItNamesTheStoredMachinesThatNothingMatched) {
+    HostDouble host;
+    host.Add("Kick");
+    host.Add("Snare");
+    host.Add("Bass");  // was "Bass line" when the song was saved
+    MachinePtr machine = Loaded(host, FullBlock(16, {{Stored("Kick"), 1},
+                                                     {Stored("Bass line"), 1},
+                                                     {Stored("Snare"), 0},
+                                                     {Stored("Pad"), 1}}));
+    machine->Tick();
+    machine->Tick();
+    EXPECT_EQ(AboutOf(*machine),
+              kHeader +
+                  "When the song was loaded, this machine set position 16.\n"
+                  "When the song started playing, it gave back 2 of 4 stored mute states.\n"
+                  "Stored machines that no machine of the song matched (renamed or deleted since the song was saved):\n"
+                  "  \"Bass line\"\n"
+                  "  \"Pad\"\n"
+                  "Saving the song now keeps the current names.");
+}
+
+TEST_F(About, AfterTheRestoreOfAWholeSongEveryMachineWasFound) {
+    struct Case {
+        const char* name;
+        Bytes block;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"every record matched", FullBlock(0, {{Stored("Kick"), 1}, {Stored("Snare"), 0}}),
+         "When the song was loaded, this machine set position 0.\n"
+         "When the song started playing, it gave back 2 of 2 stored mute states.\n"
+         "Every stored machine was found in the song."},
+        {"one record", FullBlock(4, {{Stored("Kick"), 1}}),
+         "When the song was loaded, this machine set position 4.\n"
+         "When the song started playing, it gave back 1 of 1 stored mute state.\n"
+         "Every stored machine was found in the song."},
+        {"no records", FullBlock(4, {}),
+         "When the song was loaded, this machine set position 4.\n"
+         "The song brought no mute states."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostDouble host;
+        host.Add("Kick");
+        host.Add("Snare");
+        MachinePtr machine = Loaded(host, c.block);
+        machine->Tick();
+        machine->Tick();
+        EXPECT_EQ(AboutOf(*machine), kHeader + c.expected);
+    }
+}
+
+// A listed name that matched, but for which the host then found no machine, used up
+// its record without giving anything back: neither given back nor unmatched.
+TEST_F(About, AMatchTheHostCouldNotFindIsCountedApart) {
+    HostDouble host;
+    host.Add("Kick").findable = false;
+    host.Add("Snare");
+    MachinePtr machine = Loaded(host, FullBlock(1, {{Stored("Kick"), 1}, {Stored("Snare"), 1}}));
+    machine->Tick();
+    machine->Tick();
+    EXPECT_EQ(LinesOf(AboutOf(*machine)),
+              (std::vector<std::string>{"When the song was loaded, this machine set position 1.",
+                                        "When the song started playing, it gave back 1 of 2 stored mute states.",
+                                        "1 stored machine matched a machine of the song that the host could not find.",
+                                        "Every stored machine was found in the song."}));
+}
+
+// At most ten names, in stored order, then how many more.
+TEST_F(About, AtMostTenUnmatchedNamesAreShown) {
+    for (const int stored : {10, 11, 25}) {
+        SCOPED_TRACE(std::to_string(stored) + " unmatched names");
+        std::vector<Entry> records;
+        for (int i = 0; i < stored; ++i) records.emplace_back(Stored("Gone " + std::to_string(i)), 1);
+        HostDouble host;
+        host.Add("Kick");
+        MachinePtr machine = Loaded(host, FullBlock(0, records));
+        machine->Tick();
+        machine->Tick();
+        std::vector<std::string> expected = {
+            "When the song was loaded, this machine set position 0.",
+            "When the song started playing, it gave back 0 of " + std::to_string(stored) + " stored mute states.",
+            "Stored machines that no machine of the song matched (renamed or deleted since the song was saved):"};
+        for (int i = 0; i < 10; ++i) expected.push_back("  \"Gone " + std::to_string(i) + "\"");
+        if (stored > 10) expected.push_back("  and " + std::to_string(stored - 10) + " more");
+        expected.push_back("Saving the song now keeps the current names.");
+        EXPECT_EQ(LinesOf(AboutOf(*machine)), expected);
+    }
+}
+
+// Whatever bytes a stored name holds, it is shown on one line of plain characters,
+// and a long one is cut with a count of what is left out.
+TEST_F(About, StoredNamesAreShownSafely) {
+    const std::string longName(1000, 'x');
+    const std::string noZero(60, 'y');
+    const std::vector<Entry> records = {
+        {Stored("Tab\there\nnew line"), 1},
+        {Stored("say \"hi\" \\ back"), 1},
+        {Stored("\x01\x7F\x80\xFF"), 1},
+        {Stored(longName), 1},
+        {noZero, 1},  // no terminating zero: all its bytes are its name
+        {Stored("Kick") + "junk", 1},  // its text ends at the zero
+        {std::string(kNameSizeLimit, 'z'), 1},
+    };
+    HostDouble host;
+    MachinePtr machine = Loaded(host, FullBlock(0, records));
+    machine->Tick();
+    machine->Tick();
+    const std::vector<std::string> lines = LinesOf(AboutOf(*machine));
+    const std::vector<std::string> names(lines.begin() + 3, lines.begin() + 3 + static_cast<long>(records.size()));
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "  \"Tab\\x09here\\x0Anew line\"",
+                         "  \"say \\\"hi\\\" \\\\ back\"",
+                         "  \"\\x01\\x7F\\x80\\xFF\"",
+                         "  \"" + std::string(40, 'x') + "\"... (960 more bytes)",
+                         "  \"" + std::string(40, 'y') + "\"... (20 more bytes)",
+                         "  \"Kick\"",
+                         "  \"" + std::string(40, 'z') + "\"... (" + std::to_string(kNameSizeLimit - 40) +
+                             " more bytes)",
+                     }));
+    for (const std::string& line : lines)
+        for (const unsigned char c : line) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "byte " << int{c} << " in " << line;
+}
+
+// A block the machine could not use whole: what it did not read, and what it used.
+TEST_F(About, ABlockItCouldNotUseWholeIsNamed) {
+    struct Case {
+        const char* name;
+        Bytes block;
+        int ticks;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"a version below 1000", Concat({Word(999), Record(Stored("Kick"), 1), Word(0)}), 2,
+         {"The song's saved data has version 999, which this machine does not read: nothing was taken from it."}},
+        {"a negative version", Concat({Word(-1), Word(0)}), 0,
+         {"The song's saved data has version -1, which this machine does not read: nothing was taken from it."}},
+        {"no data at all", {}, 0,
+         {"The song was saved on a host that does not save mute states: it brought none."}},
+        {"the empty block of a version-0 host", Word(0), 2,
+         {"The song was saved on a host that does not save mute states: it brought none."}},
+        {"a newer version", Concat({Word(1002), Record(Stored("Kick"), 1), Word(0)}), 0,
+         {"The song's saved data has version 1002, newer than this machine: it was read as version 1000, without a "
+          "position.",
+          "The song brought 1 mute state and no position.",
+          "The mute states come back as soon as the song starts playing."}},
+        {"a stored name above the limit, before the restore",
+         Concat({Word(1001), Word(7), Record(Stored("Kick"), 1), Word(kNameSizeLimit + 1), Word(0)}), 0,
+         {"The song brought 1 mute state and position 7.",
+          "The mute states come back as soon as the song starts playing.",
+          "The song's saved data is damaged: a stored name is longer than 64 KiB. Reading stopped there; 1 mute state "
+          "before it was used."}},
+        {"a stored name above the limit, after the restore",
+         Concat({Word(1001), Word(7), Record(Stored("Kick"), 1), Record(Stored("Snare"), 1), Word(INT_MAX)}), 2,
+         {"When the song was loaded, this machine set position 7.",
+          "When the song started playing, it gave back 2 of 2 stored mute states.",
+          "Every stored machine was found in the song.",
+          "The song's saved data is damaged: a stored name is longer than 64 KiB. Reading stopped there; 2 mute "
+          "states before it were used."}},
+        {"the first stored name above the limit", Concat({Word(1001), Word(7), Word(kNameSizeLimit + 1)}), 0,
+         {"The song brought no mute states and position 7.",
+          "The song's saved data is damaged: a stored name is longer than 64 KiB. Reading stopped there; no mute "
+          "states before it were used."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostDouble host;
+        host.Add("Kick");
+        host.Add("Snare");
+        MachinePtr machine = Loaded(host, c.block);
+        for (int i = 0; i < c.ticks; ++i) machine->Tick();
+        EXPECT_EQ(LinesOf(AboutOf(*machine)), c.expected);
+    }
+}
+
+// Running out of memory cannot be brought about through the host double, so this
+// case is the text alone, from the account the reader would give.
+TEST(AboutText, ReadingThatRanOutOfMemoryIsNamed) {
+    BlockReading reading;
+    reading.version = kBlockVersion;
+    reading.positionSet = true;
+    reading.position = 2;
+    reading.records = 3;
+    reading.end = BlockReading::End::NoMemory;
+    PendingList pending;
+    char buffer[kAboutTextSize];
+    BoundedText text(buffer);
+    WriteAboutText({.start = AboutFacts::Start::Loaded, .hostVersion = 2, .reading = reading, .pending = pending},
+                   text);
+    EXPECT_EQ(LinesOf(std::string(text.View())),
+              (std::vector<std::string>{
+                  "The song brought 3 mute states and position 2.",
+                  "The mute states come back as soon as the song starts playing.",
+                  "Reading the song's saved data stopped early: no memory was left. 3 mute states before it were used."}));
+}
+
+TEST_F(About, AHostOfVersionZeroSavesNoMuteStates) {
+    HostDouble host(0);
+    host.Add("Kick", 1);
+    MachinePtr fresh = Fresh(host);
+    EXPECT_EQ(LinesOf(AboutOf(*fresh)),
+              (std::vector<std::string>{"Added to the song since the song was loaded.", "",
+                                        "This host reports version 0: mute states are not saved on this host."}));
+    Saved(*fresh);
+    EXPECT_EQ(LinesOf(AboutOf(*fresh)),
+              (std::vector<std::string>{"Added to the song since the song was loaded.", "",
+                                        "This host reports version 0: mute states are not saved on this host.", "",
+                                        "Last save: no machines recorded."}));
+
+    MachinePtr loaded = Loaded(host, FullBlock(3, {{Stored("Kick"), 0}}));
+    EXPECT_EQ(LinesOf(AboutOf(*loaded)),
+              (std::vector<std::string>{"The song brought 1 mute state and position 3.",
+                                        "The mute states come back as soon as the song starts playing.", "",
+                                        "This host reports version 0: mute states are not saved on this host."}));
+}
+
+// The last save in this instance's life: the machines it recorded, the ones the host
+// could find; a save without an output is no save.
+TEST_F(About, TheLastSaveTellsHowManyMachinesItRecorded) {
+    HostDouble host;
+    host.Add("Kick", 1);
+    host.Add("Ghost").findable = false;
+    host.Add("Snare", 0);
+    MachinePtr machine = Loaded(host, FullBlock(0, {{Stored("Kick"), 1}}));
+    machine->Save(nullptr);
+    EXPECT_EQ(LinesOf(AboutOf(*machine)).back(), "The mute states come back as soon as the song starts playing.");
+    Saved(*machine);
+    EXPECT_EQ(LinesOf(AboutOf(*machine)).back(), "Last save: 2 machines recorded.");
+    host.song.resize(1);
+    Saved(*machine);
+    EXPECT_EQ(LinesOf(AboutOf(*machine)).back(), "Last save: 1 machine recorded.");
+    host.song.clear();
+    Saved(*machine);
+    EXPECT_EQ(LinesOf(AboutOf(*machine)).back(), "Last save: no machines recorded.");
+}
+
+// The text is made of what the machine already knows: building it at every stage asks
+// the host nothing, and the machine's restore and next save are as without it.
+TEST_F(About, BuildingTheTextChangesNothing) {
+    const auto run = [&](bool about) {
+        HostDouble host;
+        host.Add("Kick", 0);
+        host.Add("Bass", 1);
+        host.position = 12;
+        MachinePtr machine = Create(host);
+        const auto look = [&] {
+            if (!about) return;
+            const std::size_t before = host.calls.size();
+            AboutOf(*machine);
+            EXPECT_EQ(host.calls.size(), before) << "building the text called the host";
+        };
+        look();
+        BlockInputStream input(FullBlock(5, {{Stored("Kick"), 1}, {Stored("Bass line"), 0}}));
+        machine->Init(&input);
+        look();
+        machine->Tick();
+        look();
+        const Bytes early = Saved(*machine);
+        look();
+        machine->Tick();
+        look();
+        const Bytes late = Saved(*machine);
+        look();
+        std::vector<std::string> calls;  // by name only: pointers are this run's own
+        for (const std::string& call : host.calls) calls.push_back(call.substr(0, call.find('(')));
+        return std::tuple{calls, early, late, host.position, host.MuteOf("Kick"), host.MuteOf("Bass"),
+                          EntriesOf(machine->Pending()), machine->TickCounter()};
+    };
+    EXPECT_EQ(run(true), run(false));
+}
+
+TEST(BoundedText, ATextThatDoesNotFitIsCutAndEndsInDots) {
+    char buffer[12];
+    BoundedText text(buffer);
+    text.Add("0123456789").Number(-42).Add("more");
+    EXPECT_TRUE(text.Cut());
+    EXPECT_EQ(std::string(text.View()), "01234567...");
+    EXPECT_EQ(std::string(text.Text()), "01234567...");
+
+    char tiny[2];
+    BoundedText two(tiny);
+    two.Add("ab");
+    EXPECT_EQ(std::string(two.Text()), ".");
+}
+
+TEST(BoundedText, NumbersKeepEveryDigitAndTheSign) {
+    char buffer[64];
+    BoundedText text(buffer);
+    text.Number(0).Add(' ').Number(-1).Add(' ').Number(INT_MIN).Add(' ').Number(INT64_MIN).Add(' ').Number(INT64_MAX);
+    EXPECT_EQ(std::string(text.View()), "0 -1 -2147483648 -9223372036854775808 9223372036854775807");
+}
+
+// The whole text stays inside its buffer, whatever the song holds.
+TEST_F(About, TheWholeTextFitsItsBufferAtItsLongest) {
+    Bytes block = Concat({Word(1001), Word(INT_MIN), Record(Stored("Kick"), 1)});
+    for (int i = 0; i < 50; ++i) {
+        const Bytes record = Record(std::string(kNameSizeLimit, '\x01'), 1);
+        block.insert(block.end(), record.begin(), record.end());
+    }
+    const Bytes damage = Word(kNameSizeLimit + 1);
+    block.insert(block.end(), damage.begin(), damage.end());
+    HostDouble host;
+    host.Add("Kick").findable = false;
+    host.Add("Snare");
+    MachinePtr machine = Loaded(host, block);
+    machine->Tick();
+    machine->Tick();
+    Saved(*machine);
+    const std::string text = AboutOf(*machine);
+    EXPECT_LT(text.size(), kAboutTextSize);
+    EXPECT_NE(text.find("  and 40 more\n"), std::string::npos) << text;
+}
+
+#ifndef _WIN32  // the stand-in desktop records the box; under Wine a real one would wait for a click
+
+// Position 8 with 0, "&About...": one information box titled with the machine's name,
+// owned by the host's main window once it is known, saying what the text says.
+TEST_F(About, CommandZeroShowsTheTextInABoxOwnedByTheMainWindow) {
+    for (const bool mainKnown : {true, false}) {
+        SCOPED_TRACE(mainKnown ? "main window found" : "no main window");
+        fake_desktop::Reset();
+        HostWindows fresh;
+        HWND main = mainKnown ? fake_desktop::Create("song - Buzz -") : nullptr;
+        fake_desktop::Create("Untitled - Notepad");
+        HostDouble host;
+        host.Add("Kick");
+        MachinePtr machine(new (std::nothrow) KeeperMachine(fresh));
+        machine->services = &host;
+        BlockInputStream input(FullBlock(16, {{Stored("Kick"), 1}, {Stored("Bass line"), 1}}));
+        machine->Init(&input);
+        machine->Tick();
+        machine->Tick();
+        const std::size_t calls = host.calls.size();
+        machine->Command(0);
+        ASSERT_EQ(fake_desktop::MessageBoxes().size(), 1u);
+        const ShownMessageBox& box = fake_desktop::MessageBoxes()[0];
+        EXPECT_EQ(box.owner, main);
+        EXPECT_EQ(box.caption, "Velkor Sorvane");
+        EXPECT_EQ(box.type, MB_OK | MB_ICONINFORMATION);
+        EXPECT_EQ(box.text, AboutOf(*machine));
+        EXPECT_NE(box.text.find("  \"Bass line\"\n"), std::string::npos) << box.text;
+        EXPECT_EQ(host.calls.size(), calls);
+    }
+}
+
+TEST_F(About, EveryOtherCommandIndexShowsNothing) {
+    HostDouble host;
+    MachinePtr machine = Fresh(host);
+    const std::size_t calls = host.calls.size();
+    for (const std::int32_t index : {1, 2, -1, INT_MAX, INT_MIN}) machine->Command(index);
+    EXPECT_TRUE(fake_desktop::MessageBoxes().empty());
+    EXPECT_EQ(host.calls.size(), calls);
+}
+
+// The box's loop lets the host go on. The text was built before the box opened, so a
+// restore meanwhile does not change it, and a machine destroyed meanwhile is not
+// touched again (the sanitizer would see it).
+TEST_F(About, TheBoxNeedsNothingOfTheMachineWhileItIsOpen) {
+    HostDouble host;
+    host.Add("Kick");
+    MachinePtr machine = Loaded(host, FullBlock(16, {{Stored("Kick"), 1}}));
+    const std::string beforeRestore = AboutOf(*machine);
+    fake_desktop::WhileMessageBoxOpen([&] {
+        machine->Tick();
+        machine->Tick();
+    });
+    machine->Command(0);
+    ASSERT_EQ(fake_desktop::MessageBoxes().size(), 1u);
+    EXPECT_EQ(fake_desktop::MessageBoxes()[0].text, beforeRestore);
+    EXPECT_EQ(fake_desktop::MessageBoxes()[0].textAtClose, beforeRestore);
+    EXPECT_EQ(host.MuteOf("Kick"), 1) << "the restore ran while the box was open";
+
+    KeeperMachine* open = machine.get();
+    fake_desktop::WhileMessageBoxOpen([&] { machine.reset(); });
+    open->Command(0);
+    EXPECT_EQ(machine, nullptr);
+    EXPECT_EQ(fake_desktop::MessageBoxes().size(), 2u);
+}
+
+#endif  // _WIN32
+
+}  // namespace
