@@ -29,6 +29,9 @@ FuzzHost::FuzzHost(HostKind hostKind, std::span<const std::uint8_t> data)
         }
         listing.push_back(it->second);
     }
+    // The names come in about the order they are stored in; the old host lists them
+    // the other way round, so that restores also leave stored order at once.
+    if (kind == HostKind::FixedPlace) std::reverse(listing.begin(), listing.end());
 }
 
 std::uint8_t& FuzzHost::MuteOf(Machine& machine) noexcept { return machine.record[MuteByteOffset(version)]; }

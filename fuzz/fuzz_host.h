@@ -35,7 +35,8 @@ public:
     };
 
     // Every run of bytes between zero bytes of data becomes one listed name, in
-    // order, repeats included; the song holds each distinct name once.
+    // order (the old host's listing reversed), repeats included; the song holds each
+    // distinct name once.
     FuzzHost(HostKind kind, std::span<const std::uint8_t> data);
 
     HostKind kind;
