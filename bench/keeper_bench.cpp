@@ -69,6 +69,31 @@ void BM_Save(benchmark::State& state) {
 }
 BENCHMARK(BM_Save)->Apply(Songs);
 
+// A save after a load and before the restore: each listed machine's record holds the
+// byte the restore is going to give it, found by a rehearsal of the restore. It should
+// cost what a save costs, in stored order and out of it.
+void EarlySave(benchmark::State& state, BenchHost::Order order) {
+    const auto machines = static_cast<std::size_t>(state.range(0));
+    BenchHost host(machines);
+    host.ListIn(order);
+    const std::vector<std::uint8_t> block = SavedBlock(machines);
+    MachineOps* machine = NewMachine(host);
+    BenchInput input(block);
+    machine->Init(&input);
+    BenchOutput output(BlockCapacity(machines));
+    for (auto _ : state) {
+        output.Clear();
+        machine->Save(&output);
+        benchmark::ClobberMemory();
+    }
+    machine->Destroy(1);
+    PerMachine(state);
+}
+void BM_EarlySaveStoredOrder(benchmark::State& state) { EarlySave(state, BenchHost::Order::Stored); }
+void BM_EarlySaveShuffledOrder(benchmark::State& state) { EarlySave(state, BenchHost::Order::Shuffled); }
+BENCHMARK(BM_EarlySaveStoredOrder)->Apply(Songs);
+BENCHMARK(BM_EarlySaveShuffledOrder)->Apply(Songs);
+
 // Init reading the block of a song into the pending list; creating and destroying the
 // machine are not timed.
 void BM_Load(benchmark::State& state) {
