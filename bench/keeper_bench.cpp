@@ -53,11 +53,9 @@ void BM_TickAfterRestore(benchmark::State& state) {
 }
 BENCHMARK(BM_TickAfterRestore)->ComputeStatistics("min", Fastest);
 
-void BM_Save(benchmark::State& state) {
-    const auto machines = static_cast<std::size_t>(state.range(0));
-    BenchHost host(machines);
-    MachineOps* machine = NewMachine(host);
-    machine->Init(nullptr);
+// Saves of a song of this many machines into an output stream allocated once; the
+// machine is destroyed after.
+void TimeSaves(benchmark::State& state, MachineOps* machine, std::size_t machines) {
     BenchOutput output(BlockCapacity(machines));
     for (auto _ : state) {
         output.Clear();
@@ -67,11 +65,19 @@ void BM_Save(benchmark::State& state) {
     machine->Destroy(1);
     PerMachine(state);
 }
+
+void BM_Save(benchmark::State& state) {
+    const auto machines = static_cast<std::size_t>(state.range(0));
+    BenchHost host(machines);
+    MachineOps* machine = NewMachine(host);
+    machine->Init(nullptr);
+    TimeSaves(state, machine, machines);
+}
 BENCHMARK(BM_Save)->Apply(Songs);
 
 // A save after a load and before the restore: each listed machine's record holds the
-// byte the restore is going to give it, found by a rehearsal of the restore. It should
-// cost what a save costs, in stored order and out of it.
+// byte the restore is going to give it, found by a rehearsal of the restore, so it
+// costs a save and a walk like the restore's.
 void EarlySave(benchmark::State& state, BenchHost::Order order) {
     const auto machines = static_cast<std::size_t>(state.range(0));
     BenchHost host(machines);
@@ -80,14 +86,7 @@ void EarlySave(benchmark::State& state, BenchHost::Order order) {
     MachineOps* machine = NewMachine(host);
     BenchInput input(block);
     machine->Init(&input);
-    BenchOutput output(BlockCapacity(machines));
-    for (auto _ : state) {
-        output.Clear();
-        machine->Save(&output);
-        benchmark::ClobberMemory();
-    }
-    machine->Destroy(1);
-    PerMachine(state);
+    TimeSaves(state, machine, machines);
 }
 void BM_EarlySaveStoredOrder(benchmark::State& state) { EarlySave(state, BenchHost::Order::Stored); }
 void BM_EarlySaveShuffledOrder(benchmark::State& state) { EarlySave(state, BenchHost::Order::Shuffled); }

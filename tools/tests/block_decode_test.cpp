@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/blockcheck/block_decode.h"
+#include "tools/tests/damaged_blocks.h"
 
 namespace {
 
@@ -193,16 +194,7 @@ TEST(DecodeBlock, AGoodVerdictMeansTheWriterWroteExactlyThese) {
     const Bytes seed = W(1001) + W(16) + Rec("Kick", 1) + Rec("Bass line", 0) + W(0);
     std::mt19937 random(1001);
     for (int round = 0; round < 20000; ++round) {
-        Bytes bytes = seed;
-        for (int edits = 1 + static_cast<int>(random() % 3); edits > 0; --edits) {
-            const std::size_t at = bytes.empty() ? 0 : random() % bytes.size();
-            switch (random() % 4) {
-            case 0: if (!bytes.empty()) bytes[at] = static_cast<std::uint8_t>(random()); break;
-            case 1: if (!bytes.empty()) bytes[at] = static_cast<std::uint8_t>(random() % 3) - 1; break;
-            case 2: bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::uint8_t>(random())); break;
-            case 3: bytes.resize(at); break;
-            }
-        }
+        const Bytes bytes = Damaged(seed, random);
         const DecodedBlock block = Decode(bytes);
         for (const auto& problem : block.problems) ASSERT_LE(problem.offset, bytes.size());
         if (block.Good()) {

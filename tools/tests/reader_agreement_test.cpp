@@ -13,6 +13,7 @@
 #include "persist/saved_block.h"
 #include "tools/blockcheck/block_decode.h"
 #include "tools/tests/reader_account.h"
+#include "tools/tests/damaged_blocks.h"
 
 namespace {
 
@@ -151,16 +152,7 @@ TEST(CheckerAgreesWithTheReader, OnDamagedBlocks) {
     const Bytes seed = W(1001) + W(16) + Rec("Kick", 1) + Rec("Bass line", 0) + W(0);
     std::mt19937 random(1000);
     for (int round = 0; round < 20000; ++round) {
-        Bytes bytes = seed;
-        for (int edits = 1 + static_cast<int>(random() % 3); edits > 0; --edits) {
-            const std::size_t at = bytes.empty() ? 0 : random() % bytes.size();
-            switch (random() % 4) {
-            case 0: if (!bytes.empty()) bytes[at] = static_cast<std::uint8_t>(random()); break;
-            case 1: if (!bytes.empty()) bytes[at] = static_cast<std::uint8_t>(random() % 3) - 1; break;
-            case 2: bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::uint8_t>(random())); break;
-            case 3: bytes.resize(at); break;
-            }
-        }
+        const Bytes bytes = Damaged(seed, random);
         SCOPED_TRACE("round " + std::to_string(round));
         const Reading machine = MachineReading(bytes);
         ASSERT_EQ(CheckerReading(bytes), machine) << "block " << blockcheck::ShowBytes(bytes);
