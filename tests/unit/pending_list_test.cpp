@@ -253,7 +253,8 @@ TEST_F(PendingListTest, ARefusedRequestLeavesTheRecordsBefore) {
         ASSERT_LT(appended, kRecords);
         ASSERT_EQ(list.Size(), static_cast<std::size_t>(appended));
         std::vector<Entry> expected;
-        for (int i = 0; i < appended; ++i) expected.emplace_back(Stored("Machine number " + std::to_string(i)), i);
+        for (int i = 0; i < appended; ++i)
+            expected.emplace_back(Stored("Machine number " + std::to_string(i)), static_cast<std::uint8_t>(i));
         EXPECT_EQ(EntriesOf(list), expected);
         // Without memory for an index, a listing out of order still finds every entry.
         for (int i = appended - 1; i >= 0; --i)
