@@ -98,12 +98,12 @@ private:
     };
     // One walk of a listing: the restore, or one rehearsal of it.
     struct Pass {
-        std::uint32_t mark;              // what an entry taken in this walk is marked with
-        Place cursor{0, 0};              // every entry before it is taken or kept aside
-        Place aside[kAside] = {};        // entries passed over and left, in stored order
+        std::uint32_t mark;          // what an entry taken in this walk is marked with
+        Place cursor{0, 0};          // every entry before it is taken or kept aside
+        Place aside[kAside] = {};    // entries passed over and left, in stored order
         std::uint32_t asideCount = 0;
-        std::size_t lookedAhead = 0;       // entries looked at beyond the cursor in all
-        bool byIndex = false;              // gone over to the index for the rest of the walk
+        std::size_t lookedAhead = 0; // entries looked at beyond the cursor in all
+        bool byIndex = false;        // gone over to the index for the rest of the walk
     };
     struct Listed {
         const char* text;
@@ -145,8 +145,8 @@ private:
     }
     void ReleaseIndex() noexcept;
 
-    char* arena_ = nullptr;  // the entries, back to back; zero beyond the last one
-    std::uint32_t used_ = 0;   // where the next entry goes
+    char* arena_ = nullptr;       // the entries, back to back
+    std::uint32_t used_ = 0;      // where the next entry goes
     std::size_t capacity_ = 0;
     std::uint32_t reserved_ = 0;  // the name bytes NameSpace set aside for the next entry
 
