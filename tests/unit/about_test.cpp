@@ -12,6 +12,7 @@
 #include "machine/bounded_text.h"
 #include "module/machine_description.h"
 #include "persist/saved_block.h"
+#include "tests/support/fake_heap.h"
 #include "tests/unit/machine_fixture.h"
 
 namespace {
@@ -273,25 +274,25 @@ TEST_F(About, ABlockItCouldNotUseWholeIsNamed) {
     }
 }
 
-// Running out of memory cannot be brought about through the host double, so this
-// case is the text alone, from the account the reader would give.
-TEST(AboutText, ReadingThatRanOutOfMemoryIsNamed) {
-    BlockReading reading;
-    reading.version = kBlockVersion;
-    reading.positionSet = true;
-    reading.position = 2;
-    reading.records = 3;
-    reading.end = BlockReading::End::NoMemory;
-    PendingList pending;
-    char buffer[kAboutTextSize];
-    BoundedText text(buffer);
-    WriteAboutText({.start = AboutFacts::Start::Loaded, .hostVersion = 2, .reading = reading, .pending = pending},
-                   text);
-    EXPECT_EQ(LinesOf(std::string(text.View())),
+// A heap that runs out while the song's block is read: the records before stay in use.
+TEST_F(About, ReadingThatRanOutOfMemoryIsNamed) {
+    std::vector<Entry> song;
+    for (int i = 0; i < 300; ++i) song.emplace_back(Stored("Machine " + std::to_string(i)), 1);
+    HostDouble host;
+    fake_heap::Reset();
+    fake_heap::RefuseFrom(2);  // the first room the list takes is all it gets
+    MachinePtr machine = Loaded(host, FullBlock(2, song));
+    fake_heap::Reset();
+    const std::size_t used = machine->Reading().records;
+    ASSERT_EQ(machine->Reading().end, BlockReading::End::NoMemory);
+    ASSERT_GT(used, 1u);
+    ASSERT_LT(used, song.size());
+    EXPECT_EQ(LinesOf(AboutOf(*machine)),
               (std::vector<std::string>{
-                  "The song brought 3 mute states and position 2.",
+                  "The song brought " + std::to_string(used) + " mute states and position 2.",
                   "The mute states come back as soon as the song starts playing.",
-                  "Reading the song's saved data stopped early: no memory was left. 3 mute states before it were used."}));
+                  "Reading the song's saved data stopped early: no memory was left. " + std::to_string(used) +
+                      " mute states before it were used."}));
 }
 
 TEST_F(About, AHostOfVersionZeroSavesNoMuteStates) {
