@@ -54,7 +54,6 @@ void KeeperMachine::Tick() noexcept {
     if (tickCounter_ == 0) {
         restoreToCome_ = false;
         services->ListMachineNames(&sink_);  // no active output: every name restores
-        restoreRan_ = true;
         windows_.RepaintMachineView();
     }
     ++tickCounter_;
@@ -79,7 +78,7 @@ void KeeperMachine::Save(DataOutput* output) noexcept {
 
 void KeeperMachine::WriteAbout(BoundedText& text) const noexcept {
     WriteAboutText({.start = start_,
-                    .restoreRan = restoreRan_,
+                    .restoreRan = start_ == AboutFacts::Start::Loaded && !restoreToCome_,
                     .hostVersion = hostVersion_,
                     .reading = reading_,
                     .pending = pending_,

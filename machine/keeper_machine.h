@@ -59,7 +59,6 @@ private:
     PositionAccessor position_;
     BlockReading reading_;  // what init read; left as it is for a new machine
     AboutFacts::Start start_ = AboutFacts::Start::NotYet;
-    bool restoreRan_ = false;
     std::size_t restored_ = 0;  // mute bytes the restore wrote back
     std::size_t recorded_ = 0;  // records of the last save
     bool saved_ = false;

@@ -8,35 +8,13 @@
 #include <vector>
 
 #include "tools/blockcheck/block_decode.h"
-#include "tools/tests/damaged_blocks.h"
+#include "tools/tests/block_bytes.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using namespace block_bytes;
 using blockcheck::DecodeBlock;
 using blockcheck::DecodedBlock;
-
-// Block builders, little-endian as the machine writes them.
-Bytes operator+(Bytes a, const Bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-Bytes W(std::int32_t value) {
-    const auto u = static_cast<std::uint32_t>(value);
-    return {std::uint8_t(u), std::uint8_t(u >> 8), std::uint8_t(u >> 16), std::uint8_t(u >> 24)};
-}
-Bytes Rec(const std::string& name, std::uint8_t mute) {  // name with its terminating zero
-    Bytes bytes = W(static_cast<std::int32_t>(name.size() + 1)) + Bytes(name.begin(), name.end());
-    bytes.push_back(0);
-    bytes.push_back(mute);
-    return bytes;
-}
-Bytes RawRec(const Bytes& name, std::uint8_t mute) {  // exactly these name bytes
-    Bytes bytes = W(static_cast<std::int32_t>(name.size())) + name;
-    bytes.push_back(mute);
-    return bytes;
-}
-Bytes Cut(const Bytes& bytes, std::size_t size) { return Bytes(bytes.begin(), bytes.begin() + size); }
 
 DecodedBlock Decode(const Bytes& bytes) { return DecodeBlock(bytes.data(), bytes.size()); }
 

@@ -12,12 +12,12 @@
 
 #include "persist/saved_block.h"
 #include "tools/blockcheck/block_decode.h"
+#include "tools/tests/block_bytes.h"
 #include "tools/tests/reader_account.h"
-#include "tools/tests/damaged_blocks.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using namespace block_bytes;
 using reader_account::CheckerReading;
 using reader_account::MachineReading;
 using reader_account::Reading;
@@ -27,23 +27,6 @@ void ExpectAgreement(const Bytes& bytes) {
         << "block " << blockcheck::ShowBytes(bytes, 64) << (bytes.size() > 64 ? "..." : "") << " (" << bytes.size()
         << " bytes)";
 }
-
-// Blocks as a writer lays them out, little-endian.
-Bytes operator+(Bytes a, const Bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-Bytes W(std::int32_t value) {
-    const auto u = static_cast<std::uint32_t>(value);
-    return {std::uint8_t(u), std::uint8_t(u >> 8), std::uint8_t(u >> 16), std::uint8_t(u >> 24)};
-}
-Bytes RawRec(const Bytes& name, std::uint8_t mute) {  // exactly these name bytes
-    return W(static_cast<std::int32_t>(name.size())) + name + Bytes{mute};
-}
-Bytes Rec(const std::string& name, std::uint8_t mute) {  // with its terminating zero, as the machine writes it
-    return RawRec(Bytes(name.begin(), name.end()) + Bytes{0}, mute);
-}
-Bytes Cut(const Bytes& bytes, std::size_t size) { return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size)); }
 
 void ExpectAgreementOnEveryCut(const Bytes& whole) {
     for (std::size_t size = 0; size <= whole.size(); ++size) {
