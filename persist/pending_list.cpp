@@ -265,33 +265,70 @@ bool PendingList::BuildIndex() noexcept {
         cells *= 2;
     }
     if (!Reserve(cells_, cellCount_, cells, cells)) return false;
-    // The last entry of each name so far, while the chains are built.
-    std::uint32_t* backs = nullptr;
-    std::size_t backCount = 0;
-    if (!Reserve(backs, backCount, cells, cells)) {
-        DropIndex();
-        return false;
-    }
     for (std::size_t i = 0; i < cellCount_; ++i) cells_[i] = {0, kEmpty};
     const std::size_t mask = cellCount_ - 1;
+    // While the index is built each entry goes to the head of its name's chain, and a
+    // cell whose chain grew past one entry is flagged, to be turned round at the end.
+    // Entries start at multiples of four: the flag is the front's lowest bit.
+    constexpr std::uint32_t kTurn = 1;
+    static_assert((kEmpty & kTurn) == 0);
+    std::size_t flagged = 0;
+    const auto insert = [&](std::uint32_t at, std::uint32_t hash) {
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            Cell& cell = cells_[i];
+            if (cell.front == kEmpty) {
+                cell = {hash, at};
+                return;
+            }
+            const std::uint32_t head = cell.front & ~kTurn;
+            if (cell.hash == hash && TextEquals(head, {NameOf(at), RecordAt(at).length, 0})) {
+                RecordAt(at).next = head;
+                flagged += !(cell.front & kTurn);
+                cell.front = at | kTurn;
+                return;
+            }
+        }
+    };
+    // In a large song the cells lie beyond the nearer caches: each entry is then hashed
+    // a few entries before it is put in, and its cell fetched meanwhile.
+    constexpr std::size_t kNearCache = 32 * 1024;
+    const bool fetchAhead = cellCount_ * sizeof(Cell) > kNearCache;
+    constexpr std::uint32_t kAhead = 8;
+    struct Hashed {
+        std::uint32_t at;
+        std::uint32_t hash;
+    } ahead[kAhead];
+    std::uint32_t hashed = 0, inserted = 0;
     for (Place place{0, 0}; place.index < count_; place = After(place)) {
         Record& record = RecordAt(place.at);
         if (record.takenIn == kConsumed) continue;
         record.next = kEnd;
-        const Listed name = NameAt(place);
-        const std::uint32_t hash = Hash(name.text, name.length);
-        if (Cell* cell = Find(name, hash)) {
-            std::uint32_t& back = backs[cell - cells_];
-            RecordAt(back).next = place.at;
-            back = place.at;
+        const std::uint32_t hash = Hash(NameOf(place.at), record.length);
+        if (!fetchAhead) {
+            insert(place.at, hash);
             continue;
         }
-        std::size_t free = hash & mask;
-        while (cells_[free].front != kEmpty) free = (free + 1) & mask;
-        cells_[free] = {hash, place.at};
-        backs[free] = place.at;
+        __builtin_prefetch(&cells_[hash & mask]);
+        if (hashed - inserted == kAhead) {
+            insert(ahead[inserted % kAhead].at, ahead[inserted % kAhead].hash);
+            ++inserted;
+        }
+        ahead[hashed++ % kAhead] = {place.at, hash};
     }
-    FreeHeapBlock(backs);
+    for (; inserted < hashed; ++inserted) insert(ahead[inserted % kAhead].at, ahead[inserted % kAhead].hash);
+    for (std::size_t i = 0; flagged > 0 && i < cellCount_; ++i) {
+        std::uint32_t at = cells_[i].front;
+        if (!(at & kTurn)) continue;  // kEmpty among them
+        --flagged;
+        std::uint32_t turned = kEnd;
+        for (at &= ~kTurn; at != kEnd;) {
+            const std::uint32_t later = RecordAt(at).next;
+            RecordAt(at).next = turned;
+            turned = at;
+            at = later;
+        }
+        cells_[i].front = turned;
+    }
     return true;
 }
 

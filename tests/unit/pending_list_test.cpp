@@ -27,6 +27,17 @@ void Append(PendingList& list, const std::string& bytes, std::uint8_t mute) {
 Mute Consume(PendingList& list, const std::string& name) { return list.Consume(name.c_str()); }
 Mute Rehearse(PendingList& list, const std::string& name) { return list.Rehearse(name.c_str()); }
 
+using StoredEntries = std::vector<std::pair<std::string, std::uint8_t>>;
+
+// A plain walk from the front: the first entry of the name, taken out.
+Mute TakeFront(StoredEntries& entries, const std::string& name) {
+    const auto front = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == name; });
+    if (front == entries.end()) return std::nullopt;
+    const std::uint8_t mute = front->second;
+    entries.erase(front);
+    return mute;
+}
+
 std::string MachineName(int i) {
     char name[16];
     std::snprintf(name, sizeof name, "M%d", i);
@@ -147,7 +158,7 @@ TEST_F(PendingListTest, AnyListingAgreesWithAPlainWalk) {
         SCOPED_TRACE("trial " + std::to_string(trial));
         const int names = 1 + static_cast<int>(random() % 12);
         const int entries = static_cast<int>(random() % 40);
-        std::vector<std::pair<std::string, std::uint8_t>> stored;
+        StoredEntries stored;
         PendingList list;
         for (int i = 0; i < entries; ++i) {
             stored.emplace_back(MachineName(static_cast<int>(random() % names)), static_cast<std::uint8_t>(i));
@@ -166,11 +177,7 @@ TEST_F(PendingListTest, AnyListingAgreesWithAPlainWalk) {
 
         std::vector<Mute> plain;
         auto left = stored;
-        for (const std::string& name : listing) {
-            const auto front = std::find_if(left.begin(), left.end(), [&](const auto& e) { return e.first == name; });
-            plain.push_back(front == left.end() ? Mute{} : Mute{front->second});
-            if (front != left.end()) left.erase(front);
-        }
+        for (const std::string& name : listing) plain.push_back(TakeFront(left, name));
         list.StartRehearsal();
         std::vector<Mute> rehearsed, restored;
         for (const std::string& name : listing) rehearsed.push_back(Rehearse(list, name));
@@ -224,6 +231,41 @@ TEST_F(PendingListTest, ARehearsalSeesOnlyWhatTheRestoreLeft) {
     EXPECT_EQ(Rehearse(list, "B"), Mute{9});
     EXPECT_EQ(Consume(list, "B"), Mute{9});
     EXPECT_EQ(EntriesOf(list), (std::vector<Entry>{{Stored("A"), 'A'}, {Stored("A"), 'A'}}));
+}
+
+// A song may be saved many times before its restore, each save rehearsing it: every
+// rehearsal starts afresh, however long ago an earlier one took an entry. Here the
+// first rehearsal takes every entry, and rehearsal r only entry r - 1, so that entry i
+// is next taken i + 1 rehearsals later; the restore takes one entry now and then.
+// Each rehearsal first lists the last entry, far from where it starts, so that the
+// others are looked up by name.
+TEST_F(PendingListTest, EveryRehearsalStartsAfreshHoweverLongAgoAnEntryWasTaken) {
+    constexpr int kEntries = 300;
+    const std::string distant = "Far";
+    PendingList list;
+    StoredEntries left;
+    for (int i = 0; i < kEntries; ++i) left.emplace_back(MachineName(i), static_cast<std::uint8_t>(i));
+    left.emplace_back(distant, 0xFF);
+    for (const auto& [name, mute] : left) Append(list, Stored(name), mute);
+
+    list.StartRehearsal();
+    ASSERT_EQ(Rehearse(list, distant), Mute{0xFF});
+    for (int i = 0; i < kEntries; ++i) ASSERT_EQ(Rehearse(list, MachineName(i)), Mute{static_cast<std::uint8_t>(i)});
+    for (int rehearsal = 1; rehearsal <= kEntries; ++rehearsal) {
+        SCOPED_TRACE("rehearsal " + std::to_string(rehearsal));
+        const std::string name = MachineName(rehearsal - 1);
+        auto rehearsed = left;
+        list.StartRehearsal();
+        ASSERT_EQ(Rehearse(list, distant), Mute{0xFF});
+        ASSERT_EQ(Rehearse(list, name), TakeFront(rehearsed, name));
+        ASSERT_EQ(Rehearse(list, name), std::nullopt);
+        if (rehearsal % 25 == 0) {
+            ASSERT_EQ(Consume(list, MachineName(rehearsal)), TakeFront(left, MachineName(rehearsal)));
+        }
+    }
+    std::vector<Entry> expectedLeft;
+    for (const auto& [name, mute] : left) expectedLeft.emplace_back(Stored(name), mute);
+    EXPECT_EQ(EntriesOf(list), expectedLeft);
 }
 
 // Names lie in one arena that grows as records come: every request refused, at any
