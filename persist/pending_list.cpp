@@ -271,7 +271,7 @@ bool PendingList::BuildIndex() noexcept {
     // cell whose chain grew past one entry is flagged, to be turned round at the end.
     // Entries start at multiples of four: the flag is the front's lowest bit.
     constexpr std::uint32_t kTurn = 1;
-    static_assert((kEmpty & kTurn) == 0);
+    static_assert(sizeof(Record) % 4 == 0 && (kEmpty & kTurn) == 0, "no entry starts where the flag is set");
     std::size_t flagged = 0;
     const auto insert = [&](std::uint32_t at, std::uint32_t hash) {
         for (std::size_t i = hash & mask;; i = (i + 1) & mask) {

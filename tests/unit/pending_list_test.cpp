@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <map>
 #include <optional>
 #include <random>
 
@@ -116,6 +118,46 @@ TEST_F(PendingListTest, ConsumedNamesLeaveTheOthersFindable) {
     for (int i = kNames - 1; i >= 0; i -= 2) EXPECT_EQ(Consume(list, MachineName(i)), std::nullopt) << i;
     for (int i = 0; i < kNames; i += 2) ASSERT_EQ(Consume(list, MachineName(i)), Mute(static_cast<std::uint8_t>(i % 251))) << i;
     EXPECT_TRUE(list.Empty());
+}
+
+// A large song whose names repeat, listed in an order of its own with strangers among
+// the names and some entries left out: through its index each name still gives its
+// entries front to back, in a rehearsal and in the restore.
+TEST_F(PendingListTest, ALargeSongWithRepeatedNamesAgreesWithAPlainWalk) {
+    std::minstd_rand random(3);
+    constexpr int kEntries = 6000;
+    constexpr int kNames = 2000;
+    PendingList list;
+    std::map<std::string, std::deque<std::uint8_t>> entriesOf;  // each name's entries, front to back
+    std::vector<std::string> listing;
+    for (int i = 0; i < kEntries; ++i) {
+        const std::string name = MachineName(static_cast<int>(random() % kNames));
+        const auto mute = static_cast<std::uint8_t>(random());
+        Append(list, Stored(name), mute);
+        entriesOf[name].push_back(mute);
+        listing.push_back(name);
+    }
+    for (int i = 0; i < 100; ++i) listing.push_back(MachineName(kNames + i));
+    std::shuffle(listing.begin(), listing.end(), random);
+    listing.resize(listing.size() - 500);
+
+    std::vector<Mute> plain;
+    std::size_t taken = 0;
+    for (const std::string& name : listing) {
+        std::deque<std::uint8_t>& entries = entriesOf[name];
+        plain.push_back(entries.empty() ? Mute{} : Mute{entries.front()});
+        if (!entries.empty()) {
+            entries.pop_front();
+            ++taken;
+        }
+    }
+    list.StartRehearsal();
+    std::vector<Mute> rehearsed, restored;
+    for (const std::string& name : listing) rehearsed.push_back(Rehearse(list, name));
+    for (const std::string& name : listing) restored.push_back(Consume(list, name));
+    EXPECT_EQ(rehearsed, plain);
+    EXPECT_EQ(restored, plain);
+    EXPECT_EQ(list.Size(), kEntries - taken);
 }
 
 // A listing that starts in stored order and then jumps: entries taken from the front
