@@ -20,7 +20,7 @@ import subprocess
 import sys
 
 UNITS = {"ns": 1.0, "µs": 1e3, "ms": 1e6, "s": 1e9}
-ROW = re.compile(r"\| (load|restore) \| ([a-z ]+) \| (\d+) \| ([\d.]+) (ns|µs|ms|s) [*]?\s*\| ([\d.]+) (ns|µs|ms|s)")
+ROW = re.compile(r"\| (load|restore) \| ([a-z ]+) \| (\d+) \| ([\d.]+) (ns|µs|ms|s) \| ([\d.]+) (ns|µs|ms|s)")
 ORDERS = ["stored", "reverse", "shuffled", "one missing", "one unmatched"]
 
 
@@ -56,7 +56,9 @@ def main(argv):
                 kept[binary] = min(kept.get(binary, machine), machine)
                 kept["plain"] = min(kept.get("plain", plain), plain)
 
-    names = [os.path.basename(b) if binaries.count(b) == 1 else b for b in binaries]
+    names = [os.path.basename(b) for b in binaries]
+    if len(set(names)) < len(names):
+        names = binaries  # the same file name in two folders
     print(f"{times} runs of {rounds} rounds each, on core {core}: machine per listed machine (machine / plain list)")
     print()
     print("| Case | Order | N | " + " | ".join(names) + " |")
