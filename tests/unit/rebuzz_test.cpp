@@ -54,6 +54,15 @@ TEST_F(ReBuzz, TheEngineWindowSelectsTheHostsCallsForEitherEngine) {
         machine->Init(nullptr);
         EXPECT_EQ(fresh.MainWindow(), window);
         EXPECT_EQ(machine->MuteAccessUsed(), MuteAccess::Way::HostCalls);
+
+        // A later machine of the process takes the answer the lookup already has.
+        MachinePtr second(new (std::nothrow) KeeperMachine(fresh));
+        ASSERT_NE(second, nullptr);
+        second->services = &host;
+        const int enumerations = fake_desktop::Enumerations();
+        second->Init(nullptr);
+        EXPECT_EQ(second->MuteAccessUsed(), MuteAccess::Way::HostCalls);
+        EXPECT_EQ(fake_desktop::Enumerations(), enumerations);
         EXPECT_EQ(window->classReads, 1);
     }
 }
