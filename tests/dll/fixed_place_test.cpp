@@ -107,7 +107,8 @@ void SaveReadsThePositionAtTheFixedPlaceAndCapturesByte253(const KeeperDll& dll)
 
         OutputStream output;
         keeper.Save(&output);
-        Expect("saved block", Block().Version().Pos(-7).Record("Kick", 1).Record("Snare", 0).Terminator().bytes, output.bytes);
+        Expect("saved block", Block().Version().Pos(-7).Record("Kick", 1).Record("Snare", 0).Terminator().bytes,
+               output.bytes);
         Expect("position at the fixed place after save", -7, record.Position());
         ExpectPositionNeverThroughTheHost(host, kind);
     }
@@ -235,9 +236,11 @@ void UnusableFixedPlacesDoNotCrash(const KeeperDll& dll) {
         OutputStream output;
         keeper.Save(&output);
         Expect("saved position", place.savedPosition, SavedPosition(output.bytes));
-        Expect("saved position of the round trip", place.savedPosition, SavedPosition(ExpectMutesRoundTrip(dll, 0, 1, 253)));
+        Expect("saved position of the round trip", place.savedPosition,
+               SavedPosition(ExpectMutesRoundTrip(dll, 0, 1, 253)));
         if (place.readOnly) {
-            Expect("read-only position word after init", place.savedPosition, WordAt(reinterpret_cast<void*>(place.pointer + kPositionOffset)));
+            Expect("read-only position word after init", place.savedPosition,
+                   WordAt(reinterpret_cast<void*>(place.pointer + kPositionOffset)));
         }
         if (place.region) VirtualFree(place.region, 0, MEM_RELEASE);
     }

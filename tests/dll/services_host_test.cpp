@@ -64,7 +64,9 @@ void SaveReadsThePositionFromTheHostAndCapturesByte233(const KeeperDll& dll) {
 
         OutputStream output;
         keeper.Save(&output);
-        Expect("saved block", Block().Version().Pos(-123456789).Record("Kick", 1).Record("Snare", 0).Terminator().bytes, output.bytes);
+        Expect("saved block",
+               Block().Version().Pos(-123456789).Record("Kick", 1).Record("Snare", 0).Terminator().bytes,
+               output.bytes);
         Expect("GetPosition calls during save", 1, host.Count("GetPosition"));
         Expect("SetPosition calls", 0, host.Count("SetPosition"));
         ExpectNoStrayCalls(host);
