@@ -103,10 +103,14 @@ const char* TextAt(std::uint32_t word) { return reinterpret_cast<const char*>(st
 
 std::string Quoted(const char* text) { return text ? '"' + std::string(text) + '"' : "null"; }
 
+// CreateMachine, whose null result fails the scenario: every scenario that needs a
+// machine gets it here, so none can pass for want of one.
 void* NewMachine() {
     const CallRecord call = RawPlainCall(createMachine);
     ExpectClean(call, "CreateMachine");
-    return reinterpret_cast<void*>(static_cast<std::uintptr_t>(call.eax));
+    void* machine = reinterpret_cast<void*>(static_cast<std::uintptr_t>(call.eax));
+    Expect(machine != nullptr, "CreateMachine makes a machine", "an object", "null");
+    return machine;
 }
 
 CallRecord Op(void* machine, int position, std::initializer_list<std::uint32_t> args) {
@@ -125,6 +129,17 @@ void GiveHost(void* machine, HostServicesDouble& host) {
 }
 
 void Destroy(void* machine) { Op(machine, 0, {1}); }
+
+// A machine as the host starts one: created, given the host's words, and init called
+// with the block of a loaded song, or with none for a new machine. Null only when
+// CreateMachine gave null, which has failed the scenario already.
+void* StartMachine(HostServicesDouble& host, const InputDouble* block = nullptr) {
+    void* machine = NewMachine();
+    if (!machine) return nullptr;
+    GiveHost(machine, host);
+    Op(machine, 1, {block ? AsWord(block) : 0u});
+    return machine;
+}
 
 std::uint32_t ExtensionOf(const HostServicesDouble& host) {
     for (const ServiceCall& call : host.calls)
@@ -203,8 +218,7 @@ void DistinctMachines() {
     for (int i = 0; i < 3; ++i) {
         const std::string which = "machine " + std::to_string(i);
         void* machine = machines[i];
-        Expect(machine != nullptr, which + " is made", "an object", "null");
-        if (!machine) return;
+        if (!machine) return;  // a failure already
         for (int j = 0; j < i; ++j) Expect(machines[j] != machine, which + " is a fresh object", "distinct", "same");
         Expect(InImage(WordAt(machine, 0)), which + ": byte 0 holds the MachineOps table", "a table in the module",
                Hex(WordAt(machine, 0)));
@@ -253,10 +267,8 @@ void InitCallsTheHostInOrder() {
         host.probeAnswer = c.probe;
         host.version = c.version;
         InputDouble input(block);
-        void* machine = NewMachine();
+        void* machine = StartMachine(host, c.withBlock ? &input : nullptr);
         if (!machine) return;
-        GiveHost(machine, host);
-        Op(machine, 1, {c.withBlock ? AsWord(&input) : 0u});
 
         const std::uint32_t extension = ExtensionOf(host);
         const std::string expected = "34() 39(" + Hex(AsWord(host.thisMachine)) + ",0x0) 29(" + Hex(extension) +
@@ -284,10 +296,8 @@ void SecondTickRestoresThroughTheSink() {
     HostServicesDouble host;
     host.song.push_back({"Kick"});
     InputDouble input(block);
-    void* machine = NewMachine();
+    void* machine = StartMachine(host, &input);
     if (!machine) return;
-    GiveHost(machine, host);
-    Op(machine, 1, {AsWord(&input)});
     host.calls.clear();
 
     Op(machine, 2, {});
@@ -345,10 +355,8 @@ void SweepPositions(void* face, const std::vector<Position>& positions, const st
 
 void MachineOpsDefaults() {
     HostServicesDouble host;
-    void* machine = NewMachine();
+    void* machine = StartMachine(host);
     if (!machine) return;
-    GiveHost(machine, host);
-    Op(machine, 1, {0});
     std::uint8_t words[24];
     std::memcpy(words, machine, sizeof words);
 
@@ -371,10 +379,8 @@ void MachineOpsDefaults() {
 
 void MachineOpsExtDefaults() {
     HostServicesDouble host;
-    void* machine = NewMachine();
+    void* machine = StartMachine(host);
     if (!machine) return;
-    GiveHost(machine, host);
-    Op(machine, 1, {0});
     void* extension = reinterpret_cast<void*>(static_cast<std::uintptr_t>(ExtensionOf(host)));
     Expect(extension != nullptr, "init registers the extended face", "a pointer", "none");
     if (!extension) return;
@@ -398,10 +404,8 @@ void MachineOpsExtDefaults() {
 
 void DescribeValueIsUnused() {
     HostServicesDouble host;
-    void* machine = NewMachine();
+    void* machine = StartMachine(host);
     if (!machine) return;
-    GiveHost(machine, host);
-    Op(machine, 1, {0});
     std::uint32_t first = 0;
     const std::int32_t pairs[][2] = {{0, 0}, {1, 255}, {255, 0}, {-1, -1}, {-128, 7}, {INT_MIN, INT_MAX}, {INT_MAX, INT_MIN}};
     for (const auto& pair : pairs) {
@@ -458,10 +462,8 @@ void SaveWritesTheBlock() {
             host.song[2].record[233] = 0xFE;
         }
         OutputDouble output;
-        void* machine = NewMachine();
+        void* machine = StartMachine(host);
         if (!machine) return;
-        GiveHost(machine, host);
-        Op(machine, 1, {0});
         host.calls.clear();
 
         Op(machine, 6, {c.withOutput ? AsWord(&output) : 0u});
@@ -479,10 +481,8 @@ void ParameterByteIsTheHosts() {
     host.position = 9;
     host.song.push_back({"Kick"});
     host.song[0].record[233] = 1;
-    void* machine = NewMachine();
+    void* machine = StartMachine(host);
     if (!machine) return;
-    GiveHost(machine, host);
-    Op(machine, 1, {0});
     std::uint8_t words[24];
     std::memcpy(words, machine, sizeof words);
     auto* parameter = reinterpret_cast<std::uint8_t*>(static_cast<std::uintptr_t>(WordAt(machine, 4)));
@@ -513,10 +513,8 @@ void DestroyFreesWhatCreationTook() {
         HostServicesDouble host;
         InputDouble input(block);
         allocation_watch::Reset();
-        void* machine = NewMachine();
+        void* machine = StartMachine(host, &input);  // two pending names, not yet applied
         if (!machine) return;
-        GiveHost(machine, host);
-        Op(machine, 1, {AsWord(&input)});  // two pending names, not yet applied
         const std::size_t taken = allocation_watch::Outstanding().size();
         Expect(taken >= 3, what + ": the machine and its two pending names", "at least 3 blocks taken",
                std::to_string(taken));
@@ -541,10 +539,8 @@ void DestroyFreesWhatCreationTook() {
 void CreationWithoutMemory() {
     HostServicesDouble host;
     host.position = 3;
-    void* survivor = NewMachine();
+    void* survivor = StartMachine(host);
     if (!survivor) return;
-    GiveHost(survivor, host);
-    Op(survivor, 1, {0});
     OutputDouble before;
     Op(survivor, 6, {AsWord(&before)});
 

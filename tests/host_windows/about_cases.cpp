@@ -4,21 +4,24 @@
 #include <string>
 
 #include "counted_windows.h"
+#include "host_kit/block.h"
+#include "host_kit/expect.h"
+#include "host_kit/machine.h"
 #include "message_box_watch.h"
+#include "window_cases.h"
 
 using namespace counted_windows;
+using namespace host_kit;
 
 namespace {
 
 // What position 8 showed for one command index: every box, read and closed by the watch.
-std::vector<SeenBox> BoxesOfCommand(RawMachine& machine, std::int32_t index, HWND bystander = nullptr) {
+std::vector<SeenBox> BoxesOfCommand(Machine& machine, std::int32_t index, HWND bystander = nullptr) {
     Settle();
     MessageBoxWatch watch(GetCurrentThreadId(), bystander);
     machine.Command(index);  // returns once the watch has closed what it showed
     return watch.Stop();
 }
-
-bool Holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 std::string Shown(const std::string& text) {
     std::string shown;
@@ -26,78 +29,94 @@ std::string Shown(const std::string& text) {
     return "\"" + shown + "\"";
 }
 
-void ExpectOneInformationBox(CaseReport& report, const std::vector<SeenBox>& boxes, HWND owner) {
-    report.Expect(boxes.size() == 1, "command 0 shows one box (seen " + std::to_string(boxes.size()) + ")");
-    if (boxes.size() != 1) return;
-    const SeenBox& box = boxes[0];
-    report.Note("the box's text: " + Shown(box.text));
-    report.Expect(box.className == "#32770" && box.title == "Velkor Sorvane",
-                  "a message box titled \"Velkor Sorvane\" (class " + box.className + ", title \"" + box.title + "\")");
-    report.Expect(box.owner == owner, owner ? "owned by the host's main window" : "owned by no window");
-    report.Expect(box.visibleButtons == std::vector<int>{IDOK}, "one button, OK");
-    report.Expect(box.informationIcon, "the information icon");
-    report.Expect(box.text.rfind("Velkor Sorvane " KEEPER_VERSION "\n", 0) == 0,
-                  "the first line names the machine and version " KEEPER_VERSION);
+void ExpectHeld(const std::string& what, const std::string& text, const std::string& part) {
+    ExpectHolds(what, text.find(part) != std::string::npos, "a text holding " + Shown(part), Shown(text));
 }
 
-void ExpectNothingForOtherEntries(CaseReport& report, RawMachine& machine) {
+std::string Owner(HWND owner) { return owner ? Describe(owner) : "no window"; }
+std::string Enabled(bool enabled) { return enabled ? "enabled" : "disabled"; }
+
+std::string Buttons(const std::vector<int>& buttons) {
+    std::string text;
+    for (int id : buttons) text += (text.empty() ? "" : ", ") + (id == IDOK ? std::string("OK") : std::to_string(id));
+    return text.empty() ? "none" : text;
+}
+
+void ExpectOneInformationBox(const std::vector<SeenBox>& boxes, HWND owner) {
+    if (!Expect("boxes shown by command 0", 1, static_cast<long long>(boxes.size()))) return;
+    const SeenBox& box = boxes[0];
+    Note("the box's text: " + Shown(box.text));
+    Expect("the box's class", "#32770", box.className);
+    Expect("the box's title", "Velkor Sorvane", box.title);
+    Expect("the box's owner", Owner(owner), Owner(box.owner));
+    Expect("the box's buttons", "OK", Buttons(box.visibleButtons));
+    Expect("the box's icon", "information", box.informationIcon ? "information" : "another, or none");
+    Expect("the box's first line, with its line end", Shown("Velkor Sorvane " KEEPER_VERSION "\n"),
+           Shown(box.text.substr(0, box.text.find('\n') + 1)));
+}
+
+void ExpectNothingForOtherEntries(Machine& machine) {
     for (const std::int32_t index : {1, -1, 0x7FFFFFFF}) {
         const std::vector<SeenBox> boxes = BoxesOfCommand(machine, index);
-        report.Expect(boxes.empty(), "command " + std::to_string(index) + " shows nothing and returns");
+        Expect("boxes shown by command " + std::to_string(index), 0, static_cast<long long>(boxes.size()));
     }
 }
 
 // The main window is known: the box stands over it and blocks it alone, and tells
 // what this machine's load did, naming the stored machine that the song lacks.
-void AboutOwnedByMainWindow(const RawModule& module, CaseReport& report) {
+void AboutOwnedByMainWindow(const KeeperDll& dll) {
     HWND main = TopLevel("song - Buzz -");
     Child(Child(main, "Machines"), "View");
     HWND other = TopLevel("Mixer");
-    std::vector<SongMachine> machines{{"Kick"}, {"Snare"}};
-    RawServices services(machines);
-    RawMachine machine(module, services);
-    RawBlock block(SavedBlock(16, {{"Kick", 1}, {"Hats", 1}}));
+    RecordingHost host(1, 2, kSongRecords);
+    host.Add("Kick");
+    host.Add("Snare");
+    Machine machine(dll, host);
+    InputStream block(Block().Version().Pos(16).Record("Kick", 1).Record("Hats", 1).Terminator().bytes);
     machine.Init(&block);
     machine.Tick();
     machine.Tick();
-    report.Expect(services.listings == 1 && machines[0].Mute() == 1, "the restore ran and gave Kick its mute byte");
-    machines[0].record[233] = 0;  // the musician unmutes Kick
+    Expect("listings of the restore", 1, host.Count("ListMachineNames"));
+    Expect("Kick's mute byte after the restore", 1, host.Byte("Kick", kMuteByteOfVersion2));
+    host.Byte("Kick", kMuteByteOfVersion2) = 0;  // the musician unmutes Kick
 
     const std::vector<SeenBox> boxes = BoxesOfCommand(machine, 0, other);
-    ExpectOneInformationBox(report, boxes, main);
+    ExpectOneInformationBox(boxes, main);
     if (boxes.size() == 1) {
-        report.Expect(!boxes[0].ownerEnabled, "the main window is disabled while the box is open");
-        report.Expect(boxes[0].bystanderEnabled, "another window of the host stays enabled");
+        Expect("the main window while the box is open", "disabled", Enabled(boxes[0].ownerEnabled));
+        Expect("another window of the host while the box is open", "enabled", Enabled(boxes[0].bystanderEnabled));
         const std::string& text = boxes[0].text;
-        report.Expect(Holds(text, "When the song was loaded, this machine set position 16.\n"), "the position set");
-        report.Expect(Holds(text, "it gave back 1 of 2 stored mute states"), "the mute states given back");
-        report.Expect(Holds(text, "\n  \"Hats\"\n"), "the stored machine that no machine of the song matched, by name");
+        ExpectHeld("the position set", text, "When the song was loaded, this machine set position 16.\n");
+        ExpectHeld("the mute states given back", text, "it gave back 1 of 2 stored mute states");
+        ExpectHeld("the stored machine that no machine of the song matched, by name", text, "\n  \"Hats\"\n");
     }
-    report.Expect(IsWindowEnabled(main) != FALSE, "the main window is enabled again once the box is closed");
-    report.Expect(services.listings == 1, "the About window lists no machines");
-    report.Expect(machines[0].Mute() == 0 && machines[1].Mute() == 0, "and touches no mute byte");
-    ExpectNothingForOtherEntries(report, machine);
+    Expect("the main window once the box is closed", "enabled", Enabled(IsWindowEnabled(main) != FALSE));
+    Expect("listings after the About window", 1, host.Count("ListMachineNames"));
+    Expect("Kick's mute byte after the About window", 0, host.Byte("Kick", kMuteByteOfVersion2));
+    Expect("Snare's mute byte after the About window", 0, host.Byte("Snare", kMuteByteOfVersion2));
+    ExpectNothingForOtherEntries(machine);
 }
 
 // No main window was found: the box has no owner, and still says what it holds.
-void AboutWithoutMainWindow(const RawModule& module, CaseReport& report) {
+void AboutWithoutMainWindow(const KeeperDll& dll) {
     TopLevel("Untitled - Notepad");
-    std::vector<SongMachine> machines{{"Kick"}};
-    RawServices services(machines);
-    RawMachine machine(module, services);
+    RecordingHost host(1, 2, kSongRecords);
+    host.Add("Kick");
+    Machine machine(dll, host);
     machine.Init(nullptr);
     const std::vector<SeenBox> boxes = BoxesOfCommand(machine, 0);
-    ExpectOneInformationBox(report, boxes, nullptr);
-    if (boxes.size() == 1)
-        report.Expect(Holds(boxes[0].text, "Added to the song since the song was loaded: the song's mute states"),
-                      "a new machine says it keeps the song from the next save on");
-    ExpectNothingForOtherEntries(report, machine);
+    ExpectOneInformationBox(boxes, nullptr);
+    if (boxes.size() == 1) {
+        ExpectHeld("a new machine says it keeps the song from the next save on", boxes[0].text,
+                   "Added to the song since the song was loaded: the song's mute states");
+    }
+    ExpectNothingForOtherEntries(machine);
 }
 
 }  // namespace
 
-const std::vector<WindowCase>& AboutCases() {
-    static const std::vector<WindowCase> cases = {
+const std::vector<Scenario>& AboutCases() {
+    static const std::vector<Scenario> cases = {
         {"about_owned_by_main_window", &AboutOwnedByMainWindow},
         {"about_without_main_window", &AboutWithoutMainWindow},
     };

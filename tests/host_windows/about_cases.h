@@ -5,6 +5,6 @@
 
 #include <vector>
 
-#include "window_cases.h"
+#include "host_kit/scenarios.h"
 
-const std::vector<WindowCase>& AboutCases();
+const std::vector<host_kit::Scenario>& AboutCases();

@@ -7,13 +7,14 @@
 #include <string>
 
 #include "about_cases.h"
+#include "host_kit/expect.h"
 #include "window_cases.h"
 
 namespace {
 
-const std::vector<WindowCase>& AllCases() {
-    static const std::vector<WindowCase> all = [] {
-        std::vector<WindowCase> cases = WindowCases();
+const std::vector<host_kit::Scenario>& AllCases() {
+    static const std::vector<host_kit::Scenario> all = [] {
+        std::vector<host_kit::Scenario> cases = WindowCases();
         cases.insert(cases.end(), AboutCases().begin(), AboutCases().end());
         return cases;
     }();
@@ -22,32 +23,18 @@ const std::vector<WindowCase>& AllCases() {
 
 constexpr DWORD kCaseTimeoutMs = 60000;
 
-// A crash inside a case ends its process with a report instead of a debugger.
-LONG WINAPI ReportCrash(EXCEPTION_POINTERS* exception) {
-    const CONTEXT& context = *exception->ContextRecord;
-    std::printf("crash: exception %08lX at %08lX, return address %08lX\n",
-                exception->ExceptionRecord->ExceptionCode, static_cast<unsigned long>(context.Eip),
-                *reinterpret_cast<const unsigned long*>(context.Esp));
-    std::fflush(stdout);
-    ExitProcess(4);
-}
-
-int RunOne(const std::string& dll, const std::string& name) {
-    SetUnhandledExceptionFilter(&ReportCrash);
-    CaseReport report(name);
-    RawModule module;
-    std::string error;
-    if (!module.Load(dll, error)) {
-        report.Expect(false, error);
-        return 2;
-    }
-    for (const WindowCase& windowCase : AllCases()) {
+// One case in this process: its failures carry its name, a crash ends it with a report.
+int RunOne(int argc, char** argv) {
+    host_kit::ReportCrashes();
+    const std::string name = argv[2];
+    host_kit::BeginScenario(name);
+    const host_kit::KeeperDll dll = host_kit::LoadDllOfArguments(argc, argv);
+    for (const host_kit::Scenario& windowCase : AllCases()) {
         if (name != windowCase.name) continue;
-        windowCase.run(module, report);
-        return report.Failures() == 0 ? 0 : 1;
+        windowCase.run(dll);
+        return host_kit::ExitStatus();
     }
-    report.Expect(false, "no case of that name");
-    return 2;
+    host_kit::Abort("no case of that name");
 }
 
 // Runs one case in a child process that shares this one's output, on the given desktop.
@@ -87,7 +74,7 @@ int main(int argc, char** argv) {
         std::printf("usage: %s <dll> [case]\n", argv[0]);
         return 2;
     }
-    if (argc >= 3) return RunOne(argv[1], argv[2]);
+    if (argc >= 3) return RunOne(argc, argv);
 
     // A desktop of its own keeps the cases apart from the windows of any other
     // program that runs at the same time: EnumWindows sees one desktop only.
@@ -98,7 +85,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     int failed = 0;
-    for (const WindowCase& windowCase : AllCases()) {
+    for (const host_kit::Scenario& windowCase : AllCases()) {
         std::fflush(stdout);
         const DWORD exitCode = Spawn(argv[1], windowCase.name, desktop);
         std::printf("%s %s\n\n", exitCode == 0 ? "PASSED" : "FAILED", windowCase.name);

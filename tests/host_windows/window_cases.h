@@ -2,27 +2,13 @@
 // so every case starts from a process in which nothing has been found yet.
 #pragma once
 
-#include <string>
 #include <vector>
 
-#include "raw_host.h"
+#include "host_kit/recording_host.h"
+#include "host_kit/scenarios.h"
 
-// What one case saw: each expectation with its outcome, and plain observations.
-class CaseReport {
-public:
-    explicit CaseReport(std::string caseName) : case_(std::move(caseName)) {}
-    void Expect(bool holds, const std::string& what);
-    void Note(const std::string& what);
-    int Failures() const { return failures_; }
+// The songs of these cases: a host of version 2, whose records start all zero, so
+// that every machine starts unmuted (its mute byte is byte 233).
+inline constexpr host_kit::RecordShape kSongRecords{256, host_kit::RecordPlacement::Heap, 0};
 
-private:
-    std::string case_;
-    int failures_ = 0;
-};
-
-struct WindowCase {
-    const char* name;
-    void (*run)(const RawModule& module, CaseReport& report);
-};
-
-const std::vector<WindowCase>& WindowCases();
+const std::vector<host_kit::Scenario>& WindowCases();

@@ -1,0 +1,158 @@
+// The kit's own checks, under Wine: that each named service lands at the position
+// the host's table gives it, that records are placed as their shape says, and that
+// blocks come out byte for byte. A kit that got these wrong would let the programs
+// built on it pass or fail for the kit's reasons, not the machine's.
+#include <windows.h>
+
+#include <cstdio>
+
+#include "host_kit/block.h"
+#include "host_kit/expect.h"
+#include "host_kit/hex.h"
+#include "host_kit/recording_host.h"
+#include "host_kit/scenarios.h"
+
+using namespace host_kit;
+
+namespace {
+
+using Args0 = void*(__attribute__((thiscall)) *)(void* self);
+using Args1 = void*(__attribute__((thiscall)) *)(void* self, std::uint32_t a);
+using Args2 = void*(__attribute__((thiscall)) *)(void* self, std::uint32_t a, std::uint32_t b);
+
+void* EntryOf(const void* object, int position) { return (*static_cast<void* const* const*>(object))[position]; }
+
+// Each named service, called by its raw position as the machine calls it, with the
+// arguments it takes: the recording host must log it under its own name.
+void NamedServicesSitAtTheirPositions() {
+    RecordingHost host(1, 7);
+    host.Add("Kick");
+    void* kick = host.song.At("Kick").Address();
+    const std::uint32_t kickWord = static_cast<std::uint32_t>(WordOf(kick));
+    static const char kKick[] = "Kick";
+    const struct {
+        int position;
+        const char* name;
+        int arguments;
+        std::uint32_t a, b;
+    } services[] = {
+        {16, "ProbeExtendedServices", 2, 0xFFFFFFFE, 0xFFFFFFFE},
+        {29, "RegisterExtension", 1, 0x1234, 0},
+        {34, "ThisMachine", 0, 0, 0},
+        {39, "ApplyMachineSetting", 2, kickWord, 0},
+        {44, "FindMachine", 1, static_cast<std::uint32_t>(WordOf(kKick)), 0},
+        {48, "HostVersion", 0, 0, 0},
+        {49, "GetPosition", 0, 0, 0},
+        {50, "SetPosition", 1, 16, 0},
+        {93, "MuteMachine", 2, kickWord, 1},
+        {122, "IsMachineMuted", 1, kickWord, 0},
+    };
+    for (const auto& service : services) {
+        host.calls.clear();
+        void* entry = EntryOf(&host, service.position);
+        void* result = nullptr;
+        if (service.arguments == 0) result = reinterpret_cast<Args0>(entry)(&host);
+        if (service.arguments == 1) result = reinterpret_cast<Args1>(entry)(&host, service.a);
+        if (service.arguments == 2) result = reinterpret_cast<Args2>(entry)(&host, service.a, service.b);
+        const std::string at = "position " + std::to_string(service.position);
+        Expect(at + ": the service called", service.name, host.calls.empty() ? "none" : host.calls[0].name);
+        if (service.position == 44) Expect(at + ": the record found", Hex(kickWord), Hex(WordOf(result)));
+        if (service.position == 48) Expect(at + ": the version", 7, static_cast<std::int32_t>(WordOf(result)));
+        if (service.position == 122) Expect(at + ": the answer in AL after a mute", 1, WordOf(result) & 0xFF);
+    }
+    Expect("the host position after SetPosition", 16, host.position);
+    Expect("unexpected positions among the named ones", 0, static_cast<long long>(host.unexpectedPositions.size()));
+}
+
+void NumberedSlotsAreUnexpected() {
+    RecordingHost host(0, 1);
+    std::string seen;
+    for (int position : {0, 15, 17, 45, 92, 94, 121, 123, 136}) {
+        reinterpret_cast<Args0>(EntryOf(&host, position))(&host);
+    }
+    for (int position : host.unexpectedPositions) {
+        if (!seen.empty()) seen += ' ';
+        seen += std::to_string(position);
+    }
+    Expect("the positions noted as unexpected", "0 15 17 45 92 94 121 123 136", seen);
+    Expect("services logged", 0, static_cast<long long>(host.calls.size()));
+}
+
+// A ListMachineNames through position 43 writes each listed name with its zero, in order.
+void ListingWritesNamesInOrder() {
+    RecordingHost host(1, 2);
+    host.Add("Kick");
+    host.Add("Hidden").listed = false;
+    host.Add("Snare");
+    OutputStream sink;
+    reinterpret_cast<Args1>(EntryOf(&host, kListMachineNames))(&host, static_cast<std::uint32_t>(WordOf(&sink)));
+    Expect("the names written", Block().Raw({'K', 'i', 'c', 'k', 0, 'S', 'n', 'a', 'r', 'e', 0}).bytes, sink.bytes);
+    Expect("bytes per Write", "5 6", std::to_string(sink.writes.at(0)) + " " + std::to_string(sink.writes.at(1)));
+    host.song.At("Snare").findable = false;
+    Expect("FindMachine of a machine that is listed but not findable", Hex(0), Hex(WordOf(host.FindMachine("Snare"))));
+    Expect("FindMachine with letter case changed", Hex(0), Hex(WordOf(host.FindMachine("kick"))));
+}
+
+std::string Protection(const void* address) {
+    MEMORY_BASIC_INFORMATION info{};
+    VirtualQuery(address, &info, sizeof info);
+    return info.State != MEM_COMMIT ? "not committed" : info.Protect == PAGE_NOACCESS ? "no access"
+                                                      : info.Protect == PAGE_READWRITE ? "read-write"
+                                                                                       : Hex(info.Protect);
+}
+
+void RecordsArePlacedAsTheirShapeSays() {
+    Song heap;
+    SongMachine& big = heap.Add("Kick");
+    Expect("size of a record of the default shape", 512, static_cast<long long>(big.record.Size()));
+    Expect("its byte 253 as it starts", 0xEE, big.Byte(253));
+
+    Song edge(RecordShape{104, RecordPlacement::BeforeNoAccessPage, 0});
+    SongMachine& small = edge.Add("Kick");
+    const std::uint8_t* first = small.record.Bytes();
+    Expect("the record's first byte", "read-write", Protection(first));
+    Expect("the record's last byte", "read-write", Protection(first + 103));
+    Expect("the byte right past the record", "no access", Protection(first + 104));
+    Expect("has byte 103", 1, small.record.Has(103));
+    Expect("has byte 233", 0, small.record.Has(233));
+    Expect("alignment of the record", 0, static_cast<long long>(reinterpret_cast<std::uintptr_t>(first) % 8));
+    Expect("the machine of that record", "Kick", edge.OfRecord(first) ? edge.OfRecord(first)->name : "none");
+}
+
+void BlocksComeOutByteForByte() {
+    Expect("a block of one record", "E9 03 00 00 10 00 00 00 05 00 00 00 4B 69 63 6B 00 01 00 00 00 00",
+           HexBytes(Block().Version().Pos(16).Record("Kick", 1).Terminator().bytes));
+    Expect("a negative pos", "E9 03 00 00 FF FF FF FF", HexBytes(Block().Version().Pos(-1).bytes));
+    Expect("a record declaring more than it holds, cut short", "09 00 00 00 4B 69",
+           HexBytes(Block().RecordDeclaring(9, "Kick", 1).DropLast(3).bytes));
+    Expect("pos of a block too short to hold one", -5, PosOf(Block().Version().bytes, -5));
+
+    InputStream input(Block().Version().bytes);
+    std::uint8_t buffer[6] = {0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA};
+    input.Read(buffer, 6);
+    Expect("a read past the end leaves the rest of the buffer", "E9 03 00 00 AA AA", HexBytes(buffer, 6));
+}
+
+}  // namespace
+
+int main() {
+    ReportCrashes();
+    const struct {
+        const char* name;
+        void (*run)();
+    } scenarios[] = {
+        {"named services sit at their positions", NamedServicesSitAtTheirPositions},
+        {"numbered slots are unexpected", NumberedSlotsAreUnexpected},
+        {"a listing writes the names in order", ListingWritesNamesInOrder},
+        {"records are placed as their shape says", RecordsArePlacedAsTheirShapeSays},
+        {"blocks come out byte for byte", BlocksComeOutByteForByte},
+    };
+    for (const auto& scenario : scenarios) {
+        BeginScenario(scenario.name);
+        const int before = Failures();
+        scenario.run();
+        std::printf("%s %s\n", Failures() == before ? "ok  " : "FAIL", scenario.name);
+    }
+    std::printf("%d failure(s)\n", Failures());
+    return ExitStatus();
+}
