@@ -43,6 +43,8 @@ public:
     std::int32_t HostVersion() override { return kVersion; }
     std::int32_t GetPosition() override { return position_; }
     void SetPosition(std::int32_t position) override { position_ = position; }
+    void MuteMachine(HostMachine*, bool) override {}  // its records hold the mute byte: never called
+    bool IsMachineMuted(HostMachine*) override { return false; }
 
 private:
     static constexpr std::int32_t kVersion = 2;

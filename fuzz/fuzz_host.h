@@ -59,6 +59,9 @@ public:
     std::int32_t HostVersion() override;
     std::int32_t GetPosition() override;
     void SetPosition(std::int32_t value) override;
+    // Its records hold the mute byte: the machine never asks for the host's mute calls.
+    void MuteMachine(HostMachine*, bool) override { FuzzFailure("MuteMachine on a host whose records hold the mute byte"); }
+    bool IsMachineMuted(HostMachine*) override { FuzzFailure("IsMachineMuted on a host whose records hold the mute byte"); }
 
 private:
     std::unordered_map<std::string, std::size_t> byName_;

@@ -1,6 +1,8 @@
 // The host's service table, as the machine calls it: by position, counted from 0.
 // Only the positions with a name are called; the others hold their place. Every
-// member is thiscall on the 32-bit build, and each argument is one 32-bit word.
+// member is thiscall on the 32-bit build, and each argument is one 32-bit word: a
+// bool argument is a stack slot whose lowest byte holds 0 or 1, a bool result is the
+// lowest byte of the result register. The table has no destructor slot.
 #pragma once
 
 #include <cstdint>
@@ -73,7 +75,87 @@ public:
     virtual std::int32_t GetPosition() = 0;
     // 50: sets the host position; its result is ignored.
     virtual void SetPosition(std::int32_t position) = 0;
+    virtual void Unused51() {}
+    virtual void Unused52() {}
+    virtual void Unused53() {}
+    virtual void Unused54() {}
+    virtual void Unused55() {}
+    virtual void Unused56() {}
+    virtual void Unused57() {}
+    virtual void Unused58() {}
+    virtual void Unused59() {}
+    virtual void Unused60() {}
+    virtual void Unused61() {}
+    virtual void Unused62() {}
+    virtual void Unused63() {}
+    virtual void Unused64() {}
+    virtual void Unused65() {}
+    virtual void Unused66() {}
+    virtual void Unused67() {}
+    virtual void Unused68() {}
+    virtual void Unused69() {}
+    virtual void Unused70() {}
+    virtual void Unused71() {}
+    virtual void Unused72() {}
+    virtual void Unused73() {}
+    virtual void Unused74() {}
+    virtual void Unused75() {}
+    virtual void Unused76() {}
+    virtual void Unused77() {}
+    virtual void Unused78() {}
+    virtual void Unused79() {}
+    virtual void Unused80() {}
+    virtual void Unused81() {}
+    virtual void Unused82() {}
+    virtual void Unused83() {}
+    virtual void Unused84() {}
+    virtual void Unused85() {}
+    virtual void Unused86() {}
+    virtual void Unused87() {}
+    virtual void Unused88() {}
+    virtual void Unused89() {}
+    virtual void Unused90() {}
+    virtual void Unused91() {}
+    virtual void Unused92() {}
+    // 93: mutes the machine of that record (true) or unmutes it (false). Only a record
+    // that FindMachine gave: a host that keeps mute states itself looks the machine up
+    // by its record, and a null or foreign one can bring it down.
+    virtual void MuteMachine(HostMachine* machine, bool mute) = 0;
+    virtual void Unused94() {}
+    virtual void Unused95() {}
+    virtual void Unused96() {}
+    virtual void Unused97() {}
+    virtual void Unused98() {}
+    virtual void Unused99() {}
+    virtual void Unused100() {}
+    virtual void Unused101() {}
+    virtual void Unused102() {}
+    virtual void Unused103() {}
+    virtual void Unused104() {}
+    virtual void Unused105() {}
+    virtual void Unused106() {}
+    virtual void Unused107() {}
+    virtual void Unused108() {}
+    virtual void Unused109() {}
+    virtual void Unused110() {}
+    virtual void Unused111() {}
+    virtual void Unused112() {}
+    virtual void Unused113() {}
+    virtual void Unused114() {}
+    virtual void Unused115() {}
+    virtual void Unused116() {}
+    virtual void Unused117() {}
+    virtual void Unused118() {}
+    virtual void Unused119() {}
+    virtual void Unused120() {}
+    virtual void Unused121() {}
+    // 122: whether the machine of that record is muted; the same rule for the record.
+    virtual bool IsMachineMuted(HostMachine* machine) = 0;
 
 protected:
     ~HostServices() = default;
 };
+
+#if defined(_WIN32) && !defined(_WIN64)
+static_assert(sizeof(HostServices) == 4, "a table pointer alone");
+#endif

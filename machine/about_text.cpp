@@ -1,6 +1,6 @@
 #include "machine/about_text.h"
 
-#include "module/machine_description.h"
+#include "machine/machine_name.h"
 #include "persist/pending_entry.h"
 #include "persist/pending_list.h"
 #include "persist/saved_block.h"
@@ -56,12 +56,10 @@ void WriteAfterRestore(const AboutFacts& facts, BoundedText& text) noexcept {
     text.Add("When the song started playing, it gave back ").Number(static_cast<std::int64_t>(facts.restored));
     Count(text.Add(" of "), reading.records, "stored mute state", "stored mute states").Add(".\n");
 
-    const std::size_t left = facts.pending.Size();
-    const std::size_t consumed = reading.records > left ? reading.records - left : 0;
-    if (consumed > facts.restored)
-        Count(text, consumed - facts.restored, "stored machine", "stored machines")
+    if (facts.matchedNotFound > 0)
+        Count(text, facts.matchedNotFound, "stored machine", "stored machines")
             .Add(" matched a machine of the song that the host could not find.\n");
-    if (left > 0) {
+    if (!facts.pending.Empty()) {
         WriteUnmatched(facts.pending, text);
     } else {
         text.Add("Every stored machine was found in the song.\n");

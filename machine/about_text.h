@@ -22,10 +22,11 @@ struct AboutFacts {
     bool restoreRan = false;
     std::int32_t hostVersion = 0;
     const BlockReading& reading;
-    const PendingList& pending;  // after the restore: the stored machines nothing matched
-    std::size_t restored = 0;    // mute bytes the restore wrote back
-    bool saved = false;          // a save has written a block in this instance's life
-    std::size_t recorded = 0;    // records of the last save
+    const PendingList& pending;       // after the restore: the stored machines nothing matched
+    std::size_t restored = 0;         // mute states the restore gave back
+    std::size_t matchedNotFound = 0;  // stored machines matched, but not found by the host
+    bool saved = false;               // a save has written a block in this instance's life
+    std::size_t recorded = 0;         // records of the last save
 };
 
 // Enough for every line, with the most names shown at their longest.

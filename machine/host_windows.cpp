@@ -7,6 +7,12 @@ namespace {
 constexpr int kTopLevelTitleLimit = 1000;    // so at most 999 characters of a title are searched
 constexpr int kDescendantTitleLimit = 1024;
 
+// The class of the hidden main window that ReBuzz's engine makes: its 32-bit engine,
+// the one that loads this machine, names it ...64..., its 64-bit one ...32...
+bool IsReBuzzEngineClass(const char* name) noexcept {
+    return std::strcmp(name, "ReBuzzEngine64Class") == 0 || std::strcmp(name, "ReBuzzEngine32Class") == 0;
+}
+
 // The plain ASCII rule, whatever the process's locale: only A to Z are folded.
 bool EqualsIgnoringAsciiCase(const char* text, const char* word) noexcept {
     const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
@@ -26,6 +32,9 @@ void HostWindows::Lookup() noexcept {
     if (mainWindow_) return;
     EnumWindows(&TestTopLevel, reinterpret_cast<LPARAM>(this));
     if (!mainWindow_) return;
+    char className[257] = {};  // class names are at most 256 characters
+    GetClassNameA(mainWindow_, className, static_cast<int>(sizeof className));
+    rebuzz_ = IsReBuzzEngineClass(className);
     EnumChildWindows(mainWindow_, &TestDescendant, reinterpret_cast<LPARAM>(this));
 }
 
@@ -34,7 +43,8 @@ void HostWindows::RepaintMachineView() const noexcept {
 }
 
 void HostWindows::ShowInformation(const char* title, const char* text) const noexcept {
-    MessageBoxA(mainWindow_, text, title, MB_OK | MB_ICONINFORMATION);
+    const UINT inFront = rebuzz_ ? MB_TOPMOST | MB_SETFOREGROUND : 0;
+    MessageBoxA(mainWindow_, text, title, MB_OK | MB_ICONINFORMATION | inFront);
 }
 
 BOOL CALLBACK HostWindows::TestTopLevel(HWND window, LPARAM self) noexcept {

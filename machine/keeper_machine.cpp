@@ -2,7 +2,7 @@
 
 #include "host/host_services.h"
 #include "machine/host_windows.h"
-#include "module/machine_description.h"
+#include "machine/machine_name.h"
 #include "persist/saved_block.h"
 
 namespace {
@@ -12,8 +12,7 @@ constexpr std::int32_t kAboutCommand = 0;  // "&About...", the one entry of the 
 }  // namespace
 
 KeeperMachine::KeeperMachine(HostWindows& windows) noexcept
-    : sink_({services, hostVersion_, activeOutput_, restoreToCome_, pending_, restored_, recorded_}),
-      windows_(windows) {
+    : sink_(services, hostVersion_, pending_), windows_(windows) {
     parameterValue = &parameterValue_;
 }
 
@@ -38,6 +37,8 @@ void KeeperMachine::Init(DataInput* input) noexcept {
     services->RegisterExtension(ExtendedFace());
     if (QueryHostVersion() >= 2) position_.Attach(services);
     windows_.Lookup();
+    // ReBuzz's records hold no mute byte: there the host's own calls serve instead.
+    sink_.UseMuteAccess(windows_.IsReBuzz() ? MuteAccess::Way::HostCalls : MuteAccess::Way::RecordByte);
     if (!input) {
         start_ = AboutFacts::Start::New;
         tickCounter_ = 1;  // a new machine has nothing to restore
@@ -53,7 +54,7 @@ void KeeperMachine::Tick() noexcept {
     if (tickCounter_ > 0) return;
     if (tickCounter_ == 0) {
         restoreToCome_ = false;
-        services->ListMachineNames(&sink_);  // no active output: every name restores
+        sink_.Restore();
         windows_.RepaintMachineView();
     }
     ++tickCounter_;
@@ -62,17 +63,13 @@ void KeeperMachine::Tick() noexcept {
 void KeeperMachine::Save(DataOutput* output) noexcept {
     if (!output) return;
     saved_ = true;
-    recorded_ = 0;
     if (hostVersion_ == 0) {
         WriteWord(*output, 0);
         return;
     }
     WriteWord(*output, kBlockVersion);
     WriteWord(*output, position_.Get());
-    activeOutput_ = output;
-    if (restoreToCome_) pending_.StartRehearsal();
-    services->ListMachineNames(&sink_);  // each listed machine becomes a record
-    activeOutput_ = nullptr;
+    sink_.Capture(*output, restoreToCome_);  // each listed machine becomes a record
     WriteWord(*output, 0);
 }
 
@@ -82,9 +79,10 @@ void KeeperMachine::WriteAbout(BoundedText& text) const noexcept {
                     .hostVersion = hostVersion_,
                     .reading = reading_,
                     .pending = pending_,
-                    .restored = restored_,
+                    .restored = sink_.Restored(),
+                    .matchedNotFound = sink_.MatchedNotFound(),
                     .saved = saved_,
-                    .recorded = recorded_},
+                    .recorded = sink_.Recorded()},
                    text);
 }
 

@@ -40,6 +40,7 @@ public:
     // What the host and the tests may look at.
     MachineOpsExt* ExtendedFace() noexcept { return this; }
     DataOutput* Sink() noexcept { return &sink_; }
+    MuteAccess::Way MuteAccessUsed() const noexcept { return sink_.MuteAccessUsed(); }
     const PendingList& Pending() const noexcept { return pending_; }
     std::int32_t HostVersionField() const noexcept { return hostVersion_; }
     std::int32_t TickCounter() const noexcept { return tickCounter_; }
@@ -53,14 +54,11 @@ private:
     std::uint8_t parameterValue_;  // the host's to fill; nothing here reads it
     PendingList pending_;
     std::int32_t hostVersion_ = 0;  // 0 while not yet known
-    DataOutput* activeOutput_ = nullptr;  // set only during save's listing: the sink captures
     bool restoreToCome_ = false;  // from a load until the tick that restores
     std::int32_t tickCounter_ = -1;  // the restore runs when a tick finds 0
     PositionAccessor position_;
     BlockReading reading_;  // what init read; left as it is for a new machine
     AboutFacts::Start start_ = AboutFacts::Start::NotYet;
-    std::size_t restored_ = 0;  // mute bytes the restore wrote back
-    std::size_t recorded_ = 0;  // records of the last save
     bool saved_ = false;
     HostWindows& windows_;
 };

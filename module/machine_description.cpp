@@ -1,5 +1,7 @@
 #include "module/machine_description.h"
 
+#include "machine/machine_name.h"
+
 namespace {
 
 constexpr ParameterDescription kDummyParameter = {1, "dummy", "dummy", 0, 1, 255, 2, 0};

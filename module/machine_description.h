@@ -5,9 +5,6 @@
 
 #include <cstdint>
 
-// The machine's display name: in the description, and the title of its About window.
-inline constexpr char kMachineName[] = "Velkor Sorvane";
-
 struct ParameterDescription {
     std::int32_t kind;
     const char* name;

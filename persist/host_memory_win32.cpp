@@ -10,7 +10,9 @@ constexpr DWORD kReadable = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PA
 constexpr DWORD kWritable = PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
 
 bool ByteAllows(std::uintptr_t address, DWORD access) noexcept {
-    MEMORY_BASIC_INFORMATION info;
+    // Zero-filled, and read only when the whole answer came back: a loader that fills
+    // in part of it leaves the state 0, which allows nothing.
+    MEMORY_BASIC_INFORMATION info = {};
     if (VirtualQuery(reinterpret_cast<const void*>(address), &info, sizeof info) != sizeof info) return false;
     return info.State == MEM_COMMIT && (info.Protect & (PAGE_GUARD | PAGE_NOACCESS)) == 0 &&
            (info.Protect & access) != 0;

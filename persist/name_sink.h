@@ -1,41 +1,61 @@
-// The machine's DataOutput face given to the host's ListMachineNames. While the
-// machine's active output is set (inside save) each listed name becomes a record of
-// the block: capture. At every other moment a listed name takes back the mute byte
-// of the first pending entry of that name: restore. A capture while the restore is
-// still to come records the byte that the restore is going to give, not the one the
-// machine holds before it.
+// The machine's DataOutput face given to the host's ListMachineNames. While save's
+// listing runs, each listed name becomes a record of the block: capture. At every
+// other moment a listed name takes back the mute state of the first pending entry of
+// that name: restore. A capture while the restore is still to come records the byte
+// that the restore is going to give, not the state the machine has before it. The
+// sink counts what each listing did, for the About window.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "host/data_streams.h"
+#include "persist/mute_access.h"
 
 class HostServices;
 class PendingList;
 
 class NameSink final : public DataOutput {
 public:
-    // The machine fields the sink works on; it has no state of its own.
-    struct Fields {
-        HostServices* const& services;
-        const std::int32_t& hostVersion;
-        DataOutput* const& activeOutput;
-        const bool& restoreToCome;  // loaded, and the restore has not run yet
-        PendingList& pending;
-        std::size_t& restored;  // mute bytes written back by the restore
-        std::size_t& recorded;  // records written by the capture path
-    };
-
-    explicit NameSink(Fields machine) noexcept : machine_(machine) {}
+    // The machine's services, host version and pending list; the sink keeps the references.
+    NameSink(HostServices* const& services, const std::int32_t& hostVersion, PendingList& pending) noexcept
+        : services_(services), pending_(pending), access_(services, hostVersion) {}
     NameSink(const NameSink&) = delete;
     NameSink& operator=(const NameSink&) = delete;
 
+    // Chosen at init, from what the machine knows of its host.
+    void UseMuteAccess(MuteAccess::Way way) noexcept { access_.Use(way); }
+    MuteAccess::Way MuteAccessUsed() const noexcept { return access_.Used(); }
+
+    // Save's listing: one record in output for each listed machine that the host finds.
+    // restoreToCome: loaded, and the restore has not run yet.
+    void Capture(DataOutput& output, bool restoreToCome) noexcept;
+    // The restore's listing.
+    void Restore() noexcept;
+
     void Write(const void* buffer, std::int32_t count) noexcept override;
 
-private:
-    void Capture(const char* name, std::int32_t count) noexcept;
-    void Restore(const char* name) noexcept;
+    std::size_t Restored() const noexcept { return restored_; }  // mute states given back
+    // Listed names that took a pending entry but that the host then could not find.
+    std::size_t MatchedNotFound() const noexcept { return matchedNotFound_; }
+    std::size_t Recorded() const noexcept { return recorded_; }  // records of the last capture
 
-    Fields machine_;
+private:
+    enum class Mode : std::uint8_t {
+        Restoring,          // at every moment outside save's listing
+        Capturing,          // inside save's listing
+        CapturingAhead,     // inside save's listing while the restore is still to come
+    };
+
+    void CaptureName(const char* name, std::int32_t count) noexcept;
+    void RestoreName(const char* name) noexcept;
+
+    HostServices* const& services_;
+    PendingList& pending_;
+    MuteAccess access_;
+    Mode mode_ = Mode::Restoring;
+    DataOutput* output_ = nullptr;  // set only while capturing
+    std::size_t restored_ = 0;
+    std::size_t matchedNotFound_ = 0;
+    std::size_t recorded_ = 0;
 };

@@ -32,10 +32,41 @@ void BlockInputStream::Read(void* buffer, std::int32_t count) {
     offset += taken;
 }
 
+std::array<std::uint8_t, 256> HostDouble::ReBuzzRecordPattern() {
+    std::array<std::uint8_t, 256> pattern{};
+    for (std::size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<std::uint8_t>(0xA0 + i % 0x50);
+    return pattern;
+}
+
+HostDouble::HostDouble(std::int32_t version, HostShape shape) : shape(shape), hostVersion(version) {
+    if (shape == HostShape::ReBuzz) ownRecord = ReBuzzRecordPattern();
+}
+
 HostDouble::Machine& HostDouble::Add(const std::string& name, std::uint8_t mute) {
     song.push_back({name, {}, true});
-    song.back().record[MuteByteOffset(hostVersion)] = mute;
+    if (shape == HostShape::ReBuzz) {
+        song.back().record = ReBuzzRecordPattern();
+        song.back().muted = mute != 0;
+    } else {
+        song.back().record[MuteByteOffset(hostVersion)] = mute;
+    }
     return song.back();
+}
+
+int HostDouble::StateOf(const std::string& name) {
+    if (shape == HostShape::ReBuzz) return Named(name)->muted ? 1 : 0;
+    return MuteOf(name);
+}
+
+HostDouble::Machine* HostDouble::OfRecord(HostMachine* record) {
+    for (Machine& machine : song)
+        if (reinterpret_cast<HostMachine*>(machine.record.data()) == record) return &machine;
+    return nullptr;
+}
+
+std::string HostDouble::NameOfRecord(HostMachine* record) {
+    const Machine* machine = OfRecord(record);
+    return machine ? machine->name : "unknown record " + PointerText(record);
 }
 
 HostDouble::Machine* HostDouble::Named(const std::string& name) {
@@ -105,6 +136,25 @@ std::int32_t HostDouble::GetPosition() {
 void HostDouble::SetPosition(std::int32_t value) {
     calls.push_back("SetPosition(" + std::to_string(value) + ")");
     position = value;
+}
+
+void HostDouble::MuteMachine(HostMachine* machine, bool mute) {
+    calls.push_back("MuteMachine(" + NameOfRecord(machine) + ", " + (mute ? "true" : "false") + ")");
+    Machine* found = OfRecord(machine);
+    if (!found) return;
+    if (shape == HostShape::ReBuzz) {
+        found->muted = mute;
+    } else {
+        found->record[MuteByteOffset(hostVersion)] = mute ? 1 : 0;
+    }
+}
+
+bool HostDouble::IsMachineMuted(HostMachine* machine) {
+    calls.push_back("IsMachineMuted(" + NameOfRecord(machine) + ")");
+    Machine* found = OfRecord(machine);
+    if (!found) return false;
+    if (shape == HostShape::ReBuzz) return found->muted;
+    return found->record[MuteByteOffset(hostVersion)] != 0;
 }
 
 std::vector<std::uint8_t> Word(std::int32_t value) {

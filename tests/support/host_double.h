@@ -34,20 +34,38 @@ public:
     int readLimit = 100000;
 };
 
+// What a host's machine records are, and where it keeps a machine's mute state.
+enum class HostShape {
+    // The original host: the mute byte in the record, at 233 or 253 by host version.
+    RecordByte,
+    // ReBuzz's engine: records of 104 bytes with no mute byte; the host keeps the
+    // state itself and gives it only through MuteMachine and IsMachineMuted.
+    ReBuzz,
+};
+
 class HostDouble final : public HostServices {
 public:
+    // A ReBuzz record's bytes and what lies after them, so that a read or write of any
+    // of them shows: no byte of this pattern is 0 or 1.
+    static constexpr std::size_t kReBuzzRecordSize = 104;
+    static std::array<std::uint8_t, 256> ReBuzzRecordPattern();
+
     struct Machine {
         std::string name;
         std::array<std::uint8_t, 256> record{};  // the host's record; the mute byte is at 233 or 253
         bool findable = true;                    // false: FindMachine does not know the name
+        bool muted = false;                      // ReBuzz: the state the host keeps itself
     };
 
     // Host version 2 unless a test says otherwise.
-    explicit HostDouble(std::int32_t version = 2) : hostVersion(version) {}
+    explicit HostDouble(std::int32_t version = 2, HostShape shape = HostShape::RecordByte);
 
+    // On ReBuzz, mute nonzero means muted and the record holds the pattern.
     Machine& Add(const std::string& name, std::uint8_t mute = 0);
     Machine* Named(const std::string& name);
     std::uint8_t& MuteOf(const std::string& name);  // at the offset of this host's version
+    // The machine's mute state as the musician sees it, 1 or 0 on ReBuzz, the byte otherwise.
+    int StateOf(const std::string& name);
 
     // Service calls, in order, as "Name(arg, arg)".
     std::vector<std::string> calls;
@@ -61,9 +79,10 @@ public:
     std::function<void(DataOutput& sink)> lister;
     std::vector<DataOutput*> sinks;  // the sink of every ListMachineNames call
     void* probeAnswer = reinterpret_cast<void*>(1);
+    HostShape shape;
     std::int32_t hostVersion;
     std::int32_t position = 0;
-    std::array<std::uint8_t, 256> ownRecord{};  // what ThisMachine returns
+    std::array<std::uint8_t, 256> ownRecord{};  // what ThisMachine returns; the pattern on ReBuzz
 
     void* ProbeExtendedServices(std::int32_t a, std::int32_t b) override;
     void RegisterExtension(MachineOpsExt* extension) override;
@@ -74,8 +93,15 @@ public:
     std::int32_t HostVersion() override;
     std::int32_t GetPosition() override;
     void SetPosition(std::int32_t position) override;
+    // Recorded with the machine's name, or "unknown record" for one FindMachine never gave.
+    void MuteMachine(HostMachine* machine, bool mute) override;
+    bool IsMachineMuted(HostMachine* machine) override;
 
     MachineOpsExt* registered = nullptr;
+
+private:
+    Machine* OfRecord(HostMachine* record);
+    std::string NameOfRecord(HostMachine* record);
 };
 
 // A pointer as the calls record it.

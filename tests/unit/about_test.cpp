@@ -10,7 +10,7 @@
 
 #include "machine/about_text.h"
 #include "machine/bounded_text.h"
-#include "module/machine_description.h"
+#include "machine/machine_name.h"
 #include "persist/saved_block.h"
 #include "tests/support/fake_heap.h"
 #include "tests/unit/machine_fixture.h"

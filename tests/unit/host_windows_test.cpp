@@ -180,6 +180,27 @@ TEST_F(HostWindowsTest, WithoutMainWindowEveryLookupSearchesAgain) {
     EXPECT_EQ(windows.MachineView(), view);
 }
 
+// The one class read is the main window's, once, in the lookup that finds it: a
+// lookup that finds no main window reads no class, and a later one reads nothing.
+TEST_F(HostWindowsTest, OnlyTheMainWindowsClassIsReadAndOnlyOnce) {
+    HWND engineLike = fake_desktop::Create("ReBuzz");
+    engineLike->className = "ReBuzzEngine64Class";
+    windows.Lookup();
+    EXPECT_EQ(windows.MainWindow(), nullptr);
+    EXPECT_EQ(engineLike->classReads, 0);
+    EXPECT_FALSE(windows.IsReBuzz());
+
+    HWND main = fake_desktop::Create(" - Buzz -");
+    main->className = "ReBuzzEngine32Class";
+    HWND child = fake_desktop::Create("Machines", main);
+    windows.Lookup();
+    windows.Lookup();
+    EXPECT_EQ(windows.MainWindow(), main);
+    EXPECT_TRUE(windows.IsReBuzz());
+    EXPECT_EQ(main->classReads, 1);
+    EXPECT_EQ(engineLike->classReads + child->classReads, 0);
+}
+
 TEST_F(HostWindowsTest, RepaintInvalidatesTheViewAloneAndKeepsAStaleHandle) {
     HWND main = fake_desktop::Create("song - Buzz -");
     HWND view = ViewUnder(main);

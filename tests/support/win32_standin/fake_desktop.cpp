@@ -72,6 +72,15 @@ int GetWindowTextA(HWND window, char* buffer, int limit) {
     return static_cast<int>(length);
 }
 
+int GetClassNameA(HWND window, char* buffer, int limit) {
+    if (!window || window->destroyed || limit <= 0) return 0;
+    ++window->classReads;
+    const std::size_t length = std::min(window->className.size(), static_cast<std::size_t>(limit - 1));
+    std::memcpy(buffer, window->className.data(), length);
+    buffer[length] = '\0';
+    return static_cast<int>(length);
+}
+
 HWND GetWindow(HWND window, UINT relation) {
     if (!window || window->destroyed || relation != GW_CHILD || window->children.empty()) return nullptr;
     return window->children.front();

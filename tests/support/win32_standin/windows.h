@@ -1,6 +1,6 @@
 // A stand-in for the few Windows calls of the portable code, for native builds: a
-// scripted desktop of windows with titles and children, which records what is read,
-// what is asked to repaint and every message box shown.
+// scripted desktop of windows with titles, classes and children, which records what
+// is read, what is asked to repaint and every message box shown.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,8 @@
 #define GW_CHILD 5
 #define MB_OK 0x00000000u
 #define MB_ICONINFORMATION 0x00000040u
+#define MB_SETFOREGROUND 0x00010000u
+#define MB_TOPMOST 0x00040000u
 #define IDOK 1
 
 struct FakeWindow;
@@ -30,6 +32,7 @@ struct RECT {
 BOOL EnumWindows(WNDENUMPROC test, LPARAM parameter);
 BOOL EnumChildWindows(HWND parent, WNDENUMPROC test, LPARAM parameter);
 int GetWindowTextA(HWND window, char* buffer, int limit);
+int GetClassNameA(HWND window, char* buffer, int limit);
 HWND GetWindow(HWND window, UINT relation);
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);
@@ -37,8 +40,10 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);
 // The desktop the stand-in serves.
 struct FakeWindow {
     std::string title;
+    std::string className = "Window";
     std::vector<FakeWindow*> children;  // top of the Z order first
     int titleReads = 0;
+    int classReads = 0;
     int repaints = 0;
     bool unreadable = false;  // GetWindowTextA fails and leaves the buffer as it was
     bool destroyed = false;   // off the desktop; calls on it fail, as on a stale handle
