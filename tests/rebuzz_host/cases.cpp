@@ -103,6 +103,19 @@ int CallsAt(const RecordingHost& host, int position) {
     return count;
 }
 
+// The host is told apart by its window's class: the machine asks position 16 once, at
+// init, with -2,-2 alone, on every host (ReBuzz would answer -3,-3 too: never asked).
+void ExpectProbedWithMinusTwoAlone(const RecordingHost& host) {
+    std::string seen;
+    for (const ServiceCall& call : host.calls) {
+        if (call.position != kProbeExtendedServices) continue;
+        std::string arguments;
+        for (std::int32_t argument : call.args) arguments += (arguments.empty() ? "" : ",") + std::to_string(argument);
+        seen += arguments + " ";
+    }
+    Expect("ProbeExtendedServices calls, their arguments", "-2,-2 ", seen);
+}
+
 // ---- ReBuzz ---------------------------------------------------------------------
 
 // A save on ReBuzz asks IsMachineMuted about each machine that FindMachine finds, and
@@ -130,6 +143,7 @@ void ReBuzzSaveRecordsIsMachineMuted(const KeeperDll& dll) {
            output.bytes);
     ExpectIsMutedCalls(host, {&kick, &snare});
     ExpectMuteCalls(host, {});
+    ExpectProbedWithMinusTwoAlone(host);
     Expect("the host's mute states after the save (Kick Snare Hats Bass)", "1 0 1 1",
            std::to_string(kick.muted) + " " + std::to_string(snare.muted) + " " + std::to_string(hats.muted) + " " +
                std::to_string(bass.muted));
@@ -304,6 +318,7 @@ void MakeOriginalWindows() {
 }
 
 void ExpectNoHostMuteCalls(const RecordingHost& host) {
+    ExpectProbedWithMinusTwoAlone(host);
     Expect("MuteMachine calls", 0, CallsAt(host, kMuteMachine));
     Expect("IsMachineMuted calls", 0, CallsAt(host, kIsMachineMuted));
     Expect("numbered positions called", "", [&] {
