@@ -60,8 +60,8 @@ public:
     std::int32_t GetPosition() override;
     void SetPosition(std::int32_t value) override;
     // Its records hold the mute byte: the machine never asks for the host's mute calls.
-    void MuteMachine(HostMachine*, bool) override { FuzzFailure("MuteMachine on a host whose records hold the mute byte"); }
-    bool IsMachineMuted(HostMachine*) override { FuzzFailure("IsMachineMuted on a host whose records hold the mute byte"); }
+    void MuteMachine(HostMachine*, bool) override { FuzzFailure("MuteMachine on a host with mute bytes"); }
+    bool IsMachineMuted(HostMachine*) override { FuzzFailure("IsMachineMuted on a host with mute bytes"); }
 
 private:
     std::unordered_map<std::string, std::size_t> byName_;

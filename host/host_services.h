@@ -2,7 +2,9 @@
 // Only the positions with a name are called; the others hold their place. Every
 // member is thiscall on the 32-bit build, and each argument is one 32-bit word: a
 // bool argument is a stack slot whose lowest byte holds 0 or 1, a bool result is the
-// lowest byte of the result register. The table has no destructor slot.
+// lowest byte of the result register. The table has no destructor slot. A host that
+// keeps mute states itself finds the machine by the record passed to 93 and 122: a
+// null or foreign record can bring it down.
 #pragma once
 
 #include <cstdint>
@@ -117,9 +119,7 @@ public:
     virtual void Unused90() {}
     virtual void Unused91() {}
     virtual void Unused92() {}
-    // 93: mutes the machine of that record (true) or unmutes it (false). Only a record
-    // that FindMachine gave: a host that keeps mute states itself looks the machine up
-    // by its record, and a null or foreign one can bring it down.
+    // 93: mutes (true) or unmutes (false) the machine of a record that FindMachine gave.
     virtual void MuteMachine(HostMachine* machine, bool mute) = 0;
     virtual void Unused94() {}
     virtual void Unused95() {}
@@ -149,7 +149,7 @@ public:
     virtual void Unused119() {}
     virtual void Unused120() {}
     virtual void Unused121() {}
-    // 122: whether the machine of that record is muted; the same rule for the record.
+    // 122: whether the machine of a record that FindMachine gave is muted.
     virtual bool IsMachineMuted(HostMachine* machine) = 0;
 
 protected:

@@ -42,9 +42,9 @@ public:
 
 private:
     enum class Mode : std::uint8_t {
-        Restoring,          // at every moment outside save's listing
-        Capturing,          // inside save's listing
-        CapturingAhead,     // inside save's listing while the restore is still to come
+        Restoring,       // at every moment outside save's listing
+        Capturing,       // inside save's listing
+        CapturingAhead,  // inside save's listing while the restore is still to come
     };
 
     void CaptureName(const char* name, std::int32_t count) noexcept;

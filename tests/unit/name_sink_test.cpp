@@ -205,6 +205,21 @@ TEST_F(NameSinkTest, TheMuteByteMovesBetweenHostVersions) {
     }
 }
 
+// The sink captures only while save's own listing runs: a host that writes into the
+// sink it was handed after that listing has returned reaches the restore path.
+TEST_F(NameSinkTest, CaptureEndsWithTheSavesListing) {
+    HostDouble host;
+    host.Add("Kick", 0);
+    MachinePtr machine = Loaded(host, FullBlock(0, {{Stored("Kick"), 3}}));
+    EXPECT_EQ(Saved(*machine), FullBlock(0, {{Stored("Kick"), 3}}));
+    ASSERT_EQ(host.sinks.size(), 1u);
+    const std::size_t afterSave = host.calls.size();
+    host.sinks[0]->Write("Kick", 5);
+    EXPECT_EQ(host.MuteOf("Kick"), 3);
+    EXPECT_TRUE(machine->Pending().Empty());
+    EXPECT_EQ(host.calls.size(), afterSave + 1) << "one lookup, no listing";
+}
+
 TEST_F(NameSinkTest, ANameWithoutAnEntryChangesNothing) {
     HostDouble host;
     host.Add("Kick", 3);

@@ -54,6 +54,15 @@ TEST_F(ReBuzz, TheEngineWindowSelectsTheHostsCallsForEitherEngine) {
         machine->Init(nullptr);
         EXPECT_EQ(fresh.MainWindow(), window);
         EXPECT_EQ(machine->MuteAccessUsed(), MuteAccess::Way::HostCalls);
+
+        // A later machine of the process takes the answer the lookup already has.
+        MachinePtr second(new (std::nothrow) KeeperMachine(fresh));
+        ASSERT_NE(second, nullptr);
+        second->services = &host;
+        const int enumerations = fake_desktop::Enumerations();
+        second->Init(nullptr);
+        EXPECT_EQ(second->MuteAccessUsed(), MuteAccess::Way::HostCalls);
+        EXPECT_EQ(fake_desktop::Enumerations(), enumerations);
         EXPECT_EQ(window->classReads, 1);
     }
 }
@@ -168,8 +177,10 @@ TEST_F(ReBuzz, ASaveBeforeTheRestoreRecordsTheStoredBytesUnchanged) {
         MachinePtr machine = Loaded(host, block);
         for (int i = 0; i < ticks; ++i) machine->Tick();
         const std::size_t beforeSave = host.calls.size();
-        EXPECT_EQ(Saved(*machine),
-                  FullBlock(16, {{Stored("Kick"), 0x80}, {Stored("Snare"), 0}, {Stored("Lead"), 1}, {Stored("Hat"), 2}}));
+        EXPECT_EQ(Saved(*machine), FullBlock(16, {{Stored("Kick"), 0x80},
+                                                  {Stored("Snare"), 0},
+                                                  {Stored("Lead"), 1},
+                                                  {Stored("Hat"), 2}}));
         EXPECT_EQ(host.CallsNamed("IsMachineMuted"), std::vector<std::string>{"IsMachineMuted(Lead)"});
         EXPECT_EQ(host.Count("MuteMachine"), 0u);
         EXPECT_EQ(host.calls.size() - beforeSave, 7u) << "position, listing, four lookups, one question";
@@ -261,32 +272,33 @@ TEST_F(ReBuzz, ASongMovesBetweenTheOriginalHostAndReBuzz) {
 // The class of any window but the main window that the lookup found selects nothing:
 // the machine keeps the record byte there, as on every other host.
 TEST_F(ReBuzz, AnEngineClassOnAnyOtherWindowSelectsNothing) {
+    struct Window {
+        const char* title;
+        const char* className;
+        int parent;  // an earlier window of the case, or -1 for a top-level one
+    };
     struct Case {
         const char* name;
-        void (*build)();
+        std::vector<Window> desktop;
     };
     const Case cases[] = {
         {"on a top-level window without the title",
-         [] {
-             fake_desktop::Create("ReBuzz")->className = "ReBuzzEngine64Class";
-             fake_desktop::Create("song - Buzz -");
-         }},
-        {"on a child of the main window",
-         [] { fake_desktop::Create("Machines", fake_desktop::Create("song - Buzz -"))->className = "ReBuzzEngine64Class"; }},
+         {{"ReBuzz", "ReBuzzEngine64Class", -1}, {"song - Buzz -", "Window", -1}}},
+        {"on a child of the main window", {{"song - Buzz -", "Window", -1}, {"Machines", "ReBuzzEngine64Class", 0}}},
         {"on a later window with the title",
-         [] {
-             fake_desktop::Create("song - Buzz -");
-             fake_desktop::Create(" - Buzz -")->className = "ReBuzzEngine32Class";
-         }},
-        {"no main window at all", [] { fake_desktop::Create("ReBuzz")->className = "ReBuzzEngine64Class"; }},
-        {"a class that only begins like it",
-         [] { fake_desktop::Create(" - Buzz -")->className = "ReBuzzEngine64ClassX"; }},
-        {"the class in other letter case", [] { fake_desktop::Create(" - Buzz -")->className = "rebuzzengine64class"; }},
+         {{"song - Buzz -", "Window", -1}, {" - Buzz -", "ReBuzzEngine32Class", -1}}},
+        {"no main window at all", {{"ReBuzz", "ReBuzzEngine64Class", -1}}},
+        {"a class that only begins like it", {{" - Buzz -", "ReBuzzEngine64ClassX", -1}}},
+        {"the class in other letter case", {{" - Buzz -", "rebuzzengine64class", -1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fake_desktop::Reset();
-        c.build();
+        std::vector<HWND> made;
+        for (const Window& w : c.desktop) {
+            made.push_back(fake_desktop::Create(w.title, w.parent < 0 ? nullptr : made[static_cast<std::size_t>(w.parent)]));
+            made.back()->className = w.className;
+        }
         HostWindows fresh;
         HostDouble host(2);
         host.Add("Kick", 0x80);
@@ -402,8 +414,8 @@ TEST_F(ReBuzz, TheAboutWindowCountsWhatTheHostsCallsGaveBack) {
     host.Add("Kick", 0);
     host.Add("Snare", 1);
     host.Add("Ghost").findable = false;
-    MachinePtr machine =
-        Loaded(host, FullBlock(2, {{Stored("Kick"), 1}, {Stored("Snare"), 0}, {Stored("Ghost"), 1}, {Stored("Gone"), 1}}));
+    MachinePtr machine = Loaded(
+        host, FullBlock(2, {{Stored("Kick"), 1}, {Stored("Snare"), 0}, {Stored("Ghost"), 1}, {Stored("Gone"), 1}}));
     machine->Tick();
     machine->Tick();
     char buffer[kAboutTextSize];
