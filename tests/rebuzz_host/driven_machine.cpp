@@ -1,0 +1,12 @@
+#include "driven_machine.h"
+
+#include "raw_call.h"
+
+namespace rebuzz {
+
+void DrivenMachine::Call(const char* name, int position, std::initializer_list<std::uint32_t> arguments) {
+    const CallRecord call = RawThisCall(machine_.Entry(position), machine_.Object(), arguments);
+    stacks_.push_back({std::string("the machine's ") + name, call.espDelta, call.clobbered});
+}
+
+}  // namespace rebuzz

@@ -1,0 +1,92 @@
+// A host shaped as ReBuzz's 32-bit engine is, for the DLL as built.
+//
+// - Its service table is the original host's, nothing shifted; 16 answers (void*)-1 to
+//   the probes -2,-2 and -3,-3, 48 answers 66, 43 writes each ready machine's name with
+//   its zero (one Write each), 44 gives the record of a machine by name or null.
+// - Its machine records are the engine's machine objects: 104 bytes, the machine's
+//   64-bit host handle at byte 24, nothing that is a mute byte. Each record ends where
+//   a no-access page begins, is filled with a known pattern, and while the machine
+//   runs its own page is no-access too ("sealed"): any byte of a record that the
+//   machine reads or writes faults, instead of passing by luck.
+// - The mute states live in the host. MuteMachine (93) and IsMachineMuted (122) read
+//   the host handle out of the record they are given, as the engine does, and find
+//   the machine by it. Their entry points are the host's own thiscall stubs: they
+//   note what ECX and the argument slots held, and 122 gives its answer in AL with
+//   the rest of EAX dirty, as a compiled bool result may leave it.
+// - Every Write that the host makes on the machine's name sink is called with the
+//   stack measured: the callee must pop exactly its two arguments and give back
+//   EBX, ESI and EDI.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host_kit/recording_host.h"
+
+namespace rebuzz {
+
+constexpr std::size_t kEngineRecordSize = 104;
+constexpr int kHostHandleOffset = 24;
+constexpr std::int32_t kReBuzzVersion = 66;
+
+// What one of the host's own entry points saw as the machine called it.
+struct EntrySeen {
+    int position = 0;           // 93 or 122
+    bool thisWasHost = false;   // ECX held the services object
+    std::uint32_t record = 0;   // the first argument slot
+    std::uint32_t second = 0;   // 93: the bool slot, as the whole 32-bit word
+};
+
+// One call into the machine, with the stack measured around it.
+struct StackSeen {
+    std::string call;
+    std::int32_t espDelta = 0;    // 0: the callee popped exactly its arguments
+    std::uint32_t clobbered = 0;  // bit 0 EBX, bit 1 ESI, bit 2 EDI not given back
+};
+
+class ReBuzzHost final : public host_kit::RecordingHost {
+public:
+    ReBuzzHost();
+    ~ReBuzzHost();
+
+    // A machine of the song, ready (listed) and found by name, with a host handle of its own.
+    host_kit::SongMachine& Add(const std::string& name);
+    std::uint64_t HandleOf(const host_kit::SongMachine& machine) const;
+
+    // No-access while the machine runs; open while the test looks at the records.
+    void Seal();
+    void Unseal();
+
+    void* ProbeExtendedServices(std::int32_t a, std::int32_t b) override;
+    void ListMachineNames(host_kit::DataOutput* sink) override;
+    void MuteMachine(void* machine, bool mute) override;
+    bool IsMachineMuted(void* machine) override;
+    void Unexpected(int position) override;
+
+    // Every record holds the bytes it was made with (the test's own reads open them).
+    bool RecordsUntouched(std::string& seen);
+
+    std::vector<EntrySeen> entries;
+    std::vector<StackSeen> stacks;
+    // Records that 93 or 122 were given and that are no record of this host.
+    std::vector<std::uint32_t> foreignRecords;
+
+    // Called by the entry stubs: notes what the machine's call held.
+    void NoteEntry(int position, const void* self, const std::uint32_t* stack);
+
+private:
+    void Prepare(host_kit::SongMachine& machine);
+    host_kit::SongMachine* MachineOfRecord(const void* record);
+    void SetSealed(const host_kit::SongMachine& machine, bool sealed) const;
+
+    std::array<void*, host_kit::kServicePositions> table_{};
+    std::map<const void*, std::vector<std::uint8_t>> images_;  // each record as it was made
+    std::uint64_t nextHandle_ = 0x00007FF6A0001000ull;
+    bool sealed_ = false;
+    void* faultNamer_ = nullptr;
+};
+
+}  // namespace rebuzz
