@@ -1,0 +1,79 @@
+// The demo host at work: it builds the song of a session, hands the machine its
+// service table, and runs the session's steps against the machine through the
+// raw positions of its table, as the real host does.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "tools/demo_host/host_tables.h"
+#include "tools/demo_host/machine_library.h"
+#include "tools/demo_host/screen.h"
+#include "tools/demo_host/session.h"
+#include "tools/demo_host/song.h"
+
+namespace demo {
+
+constexpr int kBadInput = 2;  // exit status: nothing ran
+
+class DemoHost final : public HostServiceTable {
+public:
+    DemoHost(const Session& session, bool trace, std::string blocksDir);
+    DemoHost(const DemoHost&) = delete;
+    DemoHost& operator=(const DemoHost&) = delete;
+
+    // Loads the library, builds the song and opens the windows; on failure sets
+    // error, and nothing has run.
+    bool Prepare(const std::string& dllPath, std::string& error);
+
+    // Runs every step; returns the exit status: 0 when every check held, 1 when
+    // one failed, kBadInput when a step could not be carried out.
+    int Run();
+
+    // The services the machine calls.
+    void* ProbeExtendedServices(Word a, Word b) override;
+    void RegisterExtension(void* extension) override;
+    void* ThisMachine() override;
+    void ApplyMachineSetting(void* machine, Word setting) override;
+    void ListMachineNames(void* sink) override;
+    void* FindMachine(const char* name) override;
+    Word HostVersion() override;
+    Word GetPosition() override;
+    void SetPosition(Word position) override;
+
+protected:
+    void Unexpected(int position) override;
+
+private:
+    void Trace(const char* format, ...) __attribute__((format(gnu_printf, 2, 3)));
+    int Fail(const std::string& message);
+    bool Stop(const std::string& message);
+    std::string NameOf(void* record) const;
+
+    void* NewMachine(HostDataInput* input);
+    bool RunStep(const Step& step);
+    void Check(bool held, const std::string& what);
+    bool Save(const Step& step);
+    bool Load(const Step& step);
+    void Tick();
+    void About();
+    void Verify(const std::string& file);
+
+    const Session& session_;
+    bool trace_;
+    std::string blocksDir_;
+    MachineLibrary library_;
+    Song song_;
+    Screen screen_{song_};
+    void* machine_ = nullptr;  // the machine under test
+    int ticks_ = 0;            // of this machine
+    int line_ = 0;             // of the step that runs
+    bool lastTickRepainted_ = false;
+    int checks_ = 0;
+    int failures_ = 0;
+    int unexpectedCalls_ = 0;
+    std::map<std::string, Snapshot> saved_;       // by block file, at its last save
+    std::map<std::string, Snapshot> loadedOver_;  // by block file, just before its last load
+};
+
+}  // namespace demo
