@@ -2,15 +2,15 @@
 // bytes past where it points. This program's own image covers that address, as such
 // a host's does, so it can store the pointer before each CreateMachine and watch the
 // DLL as built read and write the position there. The mute byte is byte 253.
-#include "dll_host.h"
+#include "dll_checks.h"
 
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
-constexpr std::uintptr_t kPointerAddress = 0x4F01B0;
-constexpr int kPositionOffset = 924;
+constexpr std::uintptr_t kPointerAddress = kStatePointerAddress;
+constexpr int kPositionOffset = static_cast<int>(kPositionInState);
 
 // Large enough that, whatever the size of the code before it, it spans 0x4F01B0.
 alignas(4096) unsigned char g_imageCover[0x400000];
@@ -55,9 +55,9 @@ const OldHost kOldHosts[] = {
 };
 
 void ExpectPositionNeverThroughTheHost(const RecordingHost& host, const OldHost& kind) {
-    ExpectEq(0, host.Count("GetPosition"), "GetPosition calls");
-    ExpectEq(0, host.Count("SetPosition"), "SetPosition calls");
-    if (kind.probeAnswer == 0) ExpectEq(0, host.Count("HostVersion"), "HostVersion calls after a probe of 0");
+    Expect("GetPosition calls", 0, host.Count("GetPosition"));
+    Expect("SetPosition calls", 0, host.Count("SetPosition"));
+    if (kind.probeAnswer == 0) Expect("HostVersion calls after a probe of 0", 0, host.Count("HostVersion"));
     ExpectNoStrayCalls(host);
 }
 
@@ -73,17 +73,17 @@ void LoadWritesThePositionAtTheFixedPlaceAndRestoresByte253(const KeeperDll& dll
         host.Byte("Snare", 253) = 1;
         Machine keeper(dll, host);
 
-        SongInput input(Block().Word(1001).Word(16).Record("Kick", 1).Record("Snare", 0).Word(0).bytes);
+        InputStream input(Block().Version().Pos(16).Record("Kick", 1).Record("Snare", 0).Terminator().bytes);
         keeper.Init(&input);
-        ExpectEq(16, record.Position(), "position at the fixed place after init");
+        Expect("position at the fixed place after init", 16, record.Position());
 
         keeper.Tick();
-        ExpectEq(0, host.Byte("Kick", 253), "Kick's byte 253 after the first tick");
+        Expect("Kick's byte 253 after the first tick", 0, host.Byte("Kick", 253));
         keeper.Tick();
-        ExpectEq(1, host.Byte("Kick", 253), "Kick's byte 253 after the second tick");
-        ExpectEq(0, host.Byte("Snare", 253), "Snare's byte 253 after the second tick");
-        ExpectEq(HostMachineRecord::kUntouched, host.Byte("Kick", 233), "Kick's byte 233");
-        ExpectEq(HostMachineRecord::kUntouched, host.Byte("Snare", 233), "Snare's byte 233");
+        Expect("Kick's byte 253 after the second tick", 1, host.Byte("Kick", 253));
+        Expect("Snare's byte 253 after the second tick", 0, host.Byte("Snare", 253));
+        Expect("Kick's byte 233", kUntouched, host.Byte("Kick", 233));
+        Expect("Snare's byte 233", kUntouched, host.Byte("Snare", 233));
         ExpectPositionNeverThroughTheHost(host, kind);
     }
 }
@@ -105,11 +105,10 @@ void SaveReadsThePositionAtTheFixedPlaceAndCapturesByte253(const KeeperDll& dll)
         keeper.Init(nullptr);
         record.SetPosition(-7);  // the host moved on after init
 
-        SongOutput output;
+        OutputStream output;
         keeper.Save(&output);
-        ExpectBytes(Block().Word(1001).Word(-7).Record("Kick", 1).Record("Snare", 0).Word(0).bytes, output.bytes,
-                    "saved block");
-        ExpectEq(-7, record.Position(), "position at the fixed place after save");
+        Expect("saved block", Block().Version().Pos(-7).Record("Kick", 1).Record("Snare", 0).Terminator().bytes, output.bytes);
+        Expect("position at the fixed place after save", -7, record.Position());
         ExpectPositionNeverThroughTheHost(host, kind);
     }
 }
@@ -121,9 +120,9 @@ void OnlyVersion1001BlocksSetThePosition(const KeeperDll& dll) {
         record.Point();
         RecordingHost host(0, 1);
         Machine keeper(dll, host);
-        SongInput input(Block().Word(version).Word(0).Word(0).bytes);
+        InputStream input(Block().Version(version).Pos(0).Terminator().bytes);
         keeper.Init(&input);
-        ExpectEq(PositionRecord::kUntouched, record.Position(), "position at the fixed place after init");
+        Expect("position at the fixed place after init", PositionRecord::kUntouched, record.Position());
     }
 }
 
@@ -136,18 +135,18 @@ void EachMachineKeepsThePlaceFoundAtItsConstruction(const KeeperDll& dll) {
     Machine secondKeeper(dll, host);
     later.Point();  // stored after both constructions: neither looks again
 
-    SongInput firstBlock(Block().Word(1001).Word(33).Word(0).bytes);
+    InputStream firstBlock(Block().Version().Pos(33).Terminator().bytes);
     firstKeeper.Init(&firstBlock);
-    SongInput secondBlock(Block().Word(1001).Word(44).Word(0).bytes);
+    InputStream secondBlock(Block().Version().Pos(44).Terminator().bytes);
     secondKeeper.Init(&secondBlock);
-    ExpectEq(33, first.Position(), "first machine's place after its init");
-    ExpectEq(44, second.Position(), "second machine's place after its init");
-    ExpectEq(PositionRecord::kUntouched, later.Position(), "place stored after both constructions");
+    Expect("first machine's place after its init", 33, first.Position());
+    Expect("second machine's place after its init", 44, second.Position());
+    Expect("place stored after both constructions", PositionRecord::kUntouched, later.Position());
 
     first.SetPosition(301);
-    SongOutput output;
+    OutputStream output;
     firstKeeper.Save(&output);
-    ExpectEq(301, SavedPosition(output.bytes), "first machine's saved position");
+    Expect("first machine's saved position", 301, SavedPosition(output.bytes));
 }
 
 void HostOfVersion2LeavesTheFixedPlaceAlone(const KeeperDll& dll) {
@@ -155,16 +154,16 @@ void HostOfVersion2LeavesTheFixedPlaceAlone(const KeeperDll& dll) {
     record.Point();
     RecordingHost host(1, 2);
     Machine keeper(dll, host);
-    SongInput input(Block().Word(1001).Word(16).Word(0).bytes);
+    InputStream input(Block().Version().Pos(16).Terminator().bytes);
     keeper.Init(&input);
-    ExpectEq(16, host.position, "host position after init");
-    ExpectEq(PositionRecord::kUntouched, record.Position(), "position at the fixed place after init");
+    Expect("host position after init", 16, host.position);
+    Expect("position at the fixed place after init", PositionRecord::kUntouched, record.Position());
 
     host.position = 9;
-    SongOutput output;
+    OutputStream output;
     keeper.Save(&output);
-    ExpectEq(9, SavedPosition(output.bytes), "saved position");
-    ExpectEq(PositionRecord::kUntouched, record.Position(), "position at the fixed place after save");
+    Expect("saved position", 9, SavedPosition(output.bytes));
+    Expect("position at the fixed place after save", PositionRecord::kUntouched, record.Position());
 }
 
 // Version 0 keeps the fixed place and byte 253, and saves only the terminator.
@@ -175,18 +174,18 @@ void HostReportingVersion0(const KeeperDll& dll) {
     host.Add("Kick");
     host.Byte("Kick", 253) = 0;
     Machine keeper(dll, host);
-    SongInput input(Block().Word(1001).Word(16).Record("Kick", 1).Word(0).bytes);
+    InputStream input(Block().Version().Pos(16).Record("Kick", 1).Terminator().bytes);
     keeper.Init(&input);
-    ExpectEq(16, record.Position(), "position at the fixed place after init");
+    Expect("position at the fixed place after init", 16, record.Position());
     keeper.Tick();
     keeper.Tick();
-    ExpectEq(1, host.Byte("Kick", 253), "Kick's byte 253 after the second tick");
-    ExpectEq(HostMachineRecord::kUntouched, host.Byte("Kick", 233), "Kick's byte 233");
+    Expect("Kick's byte 253 after the second tick", 1, host.Byte("Kick", 253));
+    Expect("Kick's byte 233", kUntouched, host.Byte("Kick", 233));
 
-    SongOutput output;
+    OutputStream output;
     keeper.Save(&output);
-    ExpectBytes({0, 0, 0, 0}, output.bytes, "saved block");
-    ExpectEq(0, host.Count("GetPosition") + host.Count("SetPosition"), "position calls to the host");
+    Expect("saved block", {0, 0, 0, 0}, output.bytes);
+    Expect("position calls to the host", 0, host.Count("GetPosition") + host.Count("SetPosition"));
 }
 
 // Memory set up so that the position word cannot be used, or can only be read.
@@ -231,16 +230,14 @@ void UnusableFixedPlacesDoNotCrash(const KeeperDll& dll) {
         StorePointer(place.pointer);
         RecordingHost host(0, 1);
         Machine keeper(dll, host);
-        SongInput input(Block().Word(1001).Word(77).Word(0).bytes);
+        InputStream input(Block().Version().Pos(77).Terminator().bytes);
         keeper.Init(&input);
-        SongOutput output;
+        OutputStream output;
         keeper.Save(&output);
-        ExpectEq(place.savedPosition, SavedPosition(output.bytes), "saved position");
-        ExpectEq(place.savedPosition, SavedPosition(ExpectMutesRoundTrip(dll, 0, 1, 253)),
-                 "saved position of the round trip");
+        Expect("saved position", place.savedPosition, SavedPosition(output.bytes));
+        Expect("saved position of the round trip", place.savedPosition, SavedPosition(ExpectMutesRoundTrip(dll, 0, 1, 253)));
         if (place.readOnly) {
-            ExpectEq(place.savedPosition, WordAt(reinterpret_cast<void*>(place.pointer + kPositionOffset)),
-                     "read-only position word after init");
+            Expect("read-only position word after init", place.savedPosition, WordAt(reinterpret_cast<void*>(place.pointer + kPositionOffset)));
         }
         if (place.region) VirtualFree(place.region, 0, MEM_RELEASE);
     }

@@ -7,13 +7,13 @@
 // under Wine, so this program is linked high and the address falls where nothing is
 // committed: unmapped, or in a reservation that is not committed (the process heap's
 // unused tail, or our own). Each case checks the state right before CreateMachine.
-#include "dll_host.h"
+#include "dll_checks.h"
 
 #include <cstdio>
 
 namespace {
 
-constexpr std::uintptr_t kPointerAddress = 0x4F01B0;
+constexpr std::uintptr_t kPointerAddress = kStatePointerAddress;
 constexpr std::uintptr_t kReservationBase = 0x4F0000;  // the 64 KiB region around it
 
 MEMORY_BASIC_INFORMATION RegionAtThePointerAddress() {
@@ -48,19 +48,19 @@ void LoadAndSaveWithoutTheHostMemory(const KeeperDll& dll) {
     host.Add("Kick");
     host.Byte("Kick", 253) = 0;
     Machine keeper(dll, host);
-    SongInput input(Block().Word(1001).Word(16).Record("Kick", 1).Word(0).bytes);
+    InputStream input(Block().Version().Pos(16).Record("Kick", 1).Terminator().bytes);
     keeper.Init(&input);
     keeper.Tick();
     keeper.Tick();
-    ExpectEq(1, host.Byte("Kick", 253), "Kick's byte 253 after the second tick");
+    Expect("Kick's byte 253 after the second tick", 1, host.Byte("Kick", 253));
 
-    SongOutput output;
+    OutputStream output;
     keeper.Save(&output);
-    ExpectBytes(Block().Word(1001).Word(0).Record("Kick", 1).Word(0).bytes, output.bytes, "saved block");
-    ExpectEq(0, host.Count("GetPosition") + host.Count("SetPosition"), "position calls to the host");
+    Expect("saved block", Block().Version().Pos(0).Record("Kick", 1).Terminator().bytes, output.bytes);
+    Expect("position calls to the host", 0, host.Count("GetPosition") + host.Count("SetPosition"));
     ExpectNoStrayCalls(host);
 
-    ExpectEq(0, SavedPosition(ExpectMutesRoundTrip(dll, 0, 1, 253)), "saved position of the round trip");
+    Expect("saved position of the round trip", 0, SavedPosition(ExpectMutesRoundTrip(dll, 0, 1, 253)));
 }
 
 void AsTheProcessStarted(const KeeperDll& dll) {

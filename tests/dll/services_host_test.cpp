@@ -1,7 +1,7 @@
 // Hosts of version 2 and later, driving the DLL as built: the position goes through
 // GetPosition and SetPosition, and the mute byte is byte 233 of a machine's record.
 // This program keeps the default image base, so the old hosts' fixed memory is absent.
-#include "dll_host.h"
+#include "dll_checks.h"
 
 namespace {
 
@@ -23,27 +23,27 @@ void LoadSetsThePositionThroughTheHostAndRestoresOnTheSecondTick(const KeeperDll
         host.Byte("Hats", 233) = 5;  // not in the block: keeps its byte
         Machine keeper(dll, host);
 
-        SongInput input(Block().Word(1001).Word(16).Record("Kick", 1).Record("Snare", 0).Word(0).bytes);
+        InputStream input(Block().Version().Pos(16).Record("Kick", 1).Record("Snare", 0).Terminator().bytes);
         keeper.Init(&input);
-        ExpectEq(1, host.Count("SetPosition"), "SetPosition calls during init");
-        ExpectEq(16, host.position, "host position after init");
-        ExpectEq(0, host.Count("GetPosition"), "GetPosition calls during init");
+        Expect("SetPosition calls during init", 1, host.Count("SetPosition"));
+        Expect("host position after init", 16, host.position);
+        Expect("GetPosition calls during init", 0, host.Count("GetPosition"));
 
         keeper.Tick();
-        ExpectEq(0, host.Count("ListMachineNames"), "listings after the first tick");
-        ExpectEq(0, host.Byte("Kick", 233), "Kick's byte 233 after the first tick");
+        Expect("listings after the first tick", 0, host.Count("ListMachineNames"));
+        Expect("Kick's byte 233 after the first tick", 0, host.Byte("Kick", 233));
 
         keeper.Tick();
-        ExpectEq(1, host.Count("ListMachineNames"), "listings after the second tick");
-        ExpectEq(1, host.Byte("Kick", 233), "Kick's byte 233 after the second tick");
-        ExpectEq(0, host.Byte("Snare", 233), "Snare's byte 233 after the second tick");
-        ExpectEq(5, host.Byte("Hats", 233), "Hats' byte 233 after the second tick");
+        Expect("listings after the second tick", 1, host.Count("ListMachineNames"));
+        Expect("Kick's byte 233 after the second tick", 1, host.Byte("Kick", 233));
+        Expect("Snare's byte 233 after the second tick", 0, host.Byte("Snare", 233));
+        Expect("Hats' byte 233 after the second tick", 5, host.Byte("Hats", 233));
         for (const char* name : {"Kick", "Snare", "Hats"}) {
-            ExpectEq(HostMachineRecord::kUntouched, host.Byte(name, 253), std::string(name) + "'s byte 253");
+            Expect(std::string(name) + "'s byte 253", kUntouched, host.Byte(name, 253));
         }
 
         keeper.Tick();
-        ExpectEq(1, host.Count("ListMachineNames"), "listings after the third tick");
+        Expect("listings after the third tick", 1, host.Count("ListMachineNames"));
         ExpectNoStrayCalls(host);
     }
 }
@@ -62,12 +62,11 @@ void SaveReadsThePositionFromTheHostAndCapturesByte233(const KeeperDll& dll) {
         Machine keeper(dll, host);
         keeper.Init(nullptr);
 
-        SongOutput output;
+        OutputStream output;
         keeper.Save(&output);
-        ExpectBytes(Block().Word(1001).Word(-123456789).Record("Kick", 1).Record("Snare", 0).Word(0).bytes,
-                    output.bytes, "saved block");
-        ExpectEq(1, host.Count("GetPosition"), "GetPosition calls during save");
-        ExpectEq(0, host.Count("SetPosition"), "SetPosition calls");
+        Expect("saved block", Block().Version().Pos(-123456789).Record("Kick", 1).Record("Snare", 0).Terminator().bytes, output.bytes);
+        Expect("GetPosition calls during save", 1, host.Count("GetPosition"));
+        Expect("SetPosition calls", 0, host.Count("SetPosition"));
         ExpectNoStrayCalls(host);
     }
 }
@@ -76,7 +75,7 @@ void MuteBytesRoundTripThroughByte233(const KeeperDll& dll) {
     for (const ServicesHost& kind : kServicesHosts) {
         SubCase(kind.label);
         const std::vector<std::uint8_t> block = ExpectMutesRoundTrip(dll, 1, kind.version, 233);
-        ExpectEq(0, SavedPosition(block), "saved position of a host at position 0");
+        Expect("saved position of a host at position 0", 0, SavedPosition(block));
     }
 }
 

@@ -1,0 +1,62 @@
+#include "dll_checks.h"
+
+std::vector<std::uint8_t> ExpectMutesRoundTrip(const KeeperDll& dll, std::int32_t probeAnswer,
+                                               std::int32_t version, int muteOffset) {
+    const int otherOffset = muteOffset == kMuteByteOfVersion2 ? kMuteByteBelowVersion2 : kMuteByteOfVersion2;
+    OutputStream saved;
+    {
+        RecordingHost song(probeAnswer, version);
+        song.Add("Kick");
+        song.Add("Snare");
+        song.Byte("Kick", muteOffset) = 1;
+        song.Byte("Snare", muteOffset) = 0;
+        Machine keeper(dll, song);
+        keeper.Init(nullptr);
+        keeper.Save(&saved);
+        ExpectNoStrayCalls(song);
+    }
+    RecordingHost reloaded(probeAnswer, version);
+    reloaded.Add("Kick");
+    reloaded.Add("Snare");
+    reloaded.Byte("Kick", muteOffset) = 0;
+    reloaded.Byte("Snare", muteOffset) = 1;
+    Machine keeper(dll, reloaded);
+    InputStream input(saved.bytes);
+    keeper.Init(&input);
+    // Saved again at once, before the restore has run: nothing of the song is lost.
+    OutputStream early;
+    keeper.Save(&early);
+    Expect("round trip: a save before the first tick writes the block that was loaded", saved.bytes, early.bytes);
+    Expect("round trip: Kick's mute byte after the early save", 0, reloaded.Byte("Kick", muteOffset));
+    keeper.Tick();
+    Expect("round trip: Kick's mute byte after the first tick", 0, reloaded.Byte("Kick", muteOffset));
+    keeper.Tick();
+    Expect("round trip: Kick's mute byte after the second tick", 1, reloaded.Byte("Kick", muteOffset));
+    Expect("round trip: Snare's mute byte after the second tick", 0, reloaded.Byte("Snare", muteOffset));
+    Expect("round trip: Kick's byte " + std::to_string(otherOffset), kUntouched,
+           reloaded.Byte("Kick", otherOffset));
+    Expect("round trip: Snare's byte " + std::to_string(otherOffset), kUntouched,
+           reloaded.Byte("Snare", otherOffset));
+    ExpectNoStrayCalls(reloaded);
+    return saved.bytes;
+}
+
+void ExpectNoStrayCalls(const RecordingHost& host) {
+    std::vector<int> stray = host.unexpectedPositions;
+    // Positions the original host offers, which the machine must still not call there.
+    for (const ServiceCall& call : host.calls) {
+        if (call.position == kMuteMachine || call.position == kIsMachineMuted) stray.push_back(call.position);
+    }
+    std::string seen;
+    for (int position : stray) {
+        if (!seen.empty()) seen += ' ';
+        seen += std::to_string(position);
+    }
+    Expect("service positions called outside 16 29 34 39 43 44 48 49 50", "none", seen.empty() ? "none" : seen);
+}
+
+std::int32_t SavedPosition(const std::vector<std::uint8_t>& block) {
+    ExpectHolds("saved block holds a pos word", block.size() >= 8, "at least 8 bytes",
+                std::to_string(block.size()) + " bytes");
+    return PosOf(block);
+}

@@ -1,0 +1,21 @@
+#include "host_kit/keeper_dll.h"
+
+namespace host_kit {
+
+bool KeeperDll::Load(const std::string& path, std::string& error) {
+    const std::string windowsPath = path.starts_with("/") ? "Z:" + path : path;
+    module_ = LoadLibraryA(windowsPath.c_str());
+    if (!module_) {
+        error = "LoadLibrary failed for " + windowsPath + ", error " + std::to_string(GetLastError());
+        return false;
+    }
+    getInfo_ = reinterpret_cast<const void* (*)()>(reinterpret_cast<void*>(GetProcAddress(module_, "GetInfo")));
+    create_ = reinterpret_cast<void* (*)()>(reinterpret_cast<void*>(GetProcAddress(module_, "CreateMachine")));
+    if (!getInfo_ || !create_) {
+        error = windowsPath + " does not export both GetInfo and CreateMachine";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace host_kit

@@ -1,0 +1,29 @@
+// The machine's DLL as a host sees it: a library with two exports, GetInfo (the
+// description record) and CreateMachine (a new machine object, or null).
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace host_kit {
+
+class KeeperDll {
+public:
+    // Loads the library (a Unix path is given Wine's drive Z:, the Unix root) and
+    // finds both exports; false, with the reason in error, when it cannot.
+    bool Load(const std::string& path, std::string& error);
+
+    const void* GetInfo() const { return getInfo_(); }
+    void* CreateMachine() const { return create_(); }
+    HMODULE Module() const { return module_; }
+    const void* GetInfoAddress() const { return reinterpret_cast<const void*>(getInfo_); }
+    const void* CreateMachineAddress() const { return reinterpret_cast<const void*>(create_); }
+
+private:
+    HMODULE module_ = nullptr;
+    const void* (*getInfo_)() = nullptr;
+    void* (*create_)() = nullptr;
+};
+
+}  // namespace host_kit

@@ -1,0 +1,63 @@
+// A host of one version over a song of its own, that records every service call by
+// name, in order: the double that the DLL's test programs drive the machine with.
+// The probe answer decides whether HostVersion may be asked: 0 makes a version-1
+// host. The mute state lives in each record's mute byte, as on the original host;
+// MuteMachine and IsMachineMuted work on SongMachine::muted, for hosts that keep it
+// outside the record.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host_kit/services_table.h"
+#include "host_kit/song.h"
+
+namespace host_kit {
+
+struct ServiceCall {
+    int position;
+    std::string name;
+    std::vector<std::int32_t> args;  // pointers as their 32-bit words
+    std::string text;                // FindMachine: the name it was given
+};
+
+class RecordingHost : public HostServicesTable {
+public:
+    RecordingHost(std::int32_t probeAnswer, std::int32_t version, RecordShape shape = {});
+
+    // The song's machines, by name.
+    SongMachine& Add(const std::string& name) { return song.Add(name); }
+    std::uint8_t& Byte(const std::string& name, int offset) { return song.At(name).Byte(offset); }
+
+    int Count(const std::string& name) const;
+    std::vector<ServiceCall> Named(const std::string& name) const;
+    // "34 39 29 16 48 50 43 44:Kick" for messages.
+    std::string Positions() const;
+
+    void* ProbeExtendedServices(std::int32_t a, std::int32_t b) override;
+    void RegisterExtension(void* extension) override;
+    void* ThisMachine() override;
+    void ApplyMachineSetting(void* machine, std::int32_t setting) override;
+    void ListMachineNames(DataOutput* sink) override;
+    void* FindMachine(const char* name) override;
+    std::int32_t HostVersion() override;
+    std::int32_t GetPosition() override;
+    void SetPosition(std::int32_t value) override;
+    void MuteMachine(void* machine, bool mute) override;
+    bool IsMachineMuted(void* machine) override;
+
+    Song song;
+    std::int32_t probeAnswer;
+    std::int32_t version;
+    std::int32_t position = 0;
+    std::vector<ServiceCall> calls;
+
+private:
+    void Log(int position, const char* name, std::vector<std::int32_t> args = {}, std::string text = {});
+};
+
+// A pointer as the 32-bit word the machine passed.
+std::int32_t WordOf(const void* pointer);
+
+}  // namespace host_kit
