@@ -2,9 +2,7 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 namespace demo {
 
@@ -41,19 +39,6 @@ bool WriteBlockFile(const std::string& path, const std::vector<std::uint8_t>& by
     if (!file) return false;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     return std::fclose(file) == 0 && written;
-}
-
-void BlockInput::Read(void* buffer, Word count) {
-    if (!buffer || count <= 0 || at_ >= bytes_.size()) return;
-    const std::size_t n = std::min(static_cast<std::size_t>(count), bytes_.size() - at_);
-    std::memcpy(buffer, bytes_.data() + at_, n);
-    at_ += n;
-}
-
-void BlockOutput::Write(const void* buffer, Word count) {
-    if (!buffer || count <= 0) return;
-    const auto* bytes = static_cast<const std::uint8_t*>(buffer);
-    bytes_.insert(bytes_.end(), bytes, bytes + count);
 }
 
 }  // namespace demo

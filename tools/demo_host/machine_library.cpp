@@ -1,10 +1,16 @@
 #include "tools/demo_host/machine_library.h"
 
+#include <cstdint>
+
 #include "tools/demo_host/block_files.h"
 
 namespace demo {
 
 namespace {
+
+using GetInfoFn = const std::int32_t* (*)();
+using CreateMachineFn = void* (*)();
+constexpr int kDescriptionName = 10;  // word of the description holding the display name
 
 // Windows' two usual answers, in words; the code stays for a search.
 std::string WhyNotLoaded(const std::string& path, DWORD code) {
@@ -31,7 +37,7 @@ bool OpenMachineLibrary(const std::string& path, MachineLibrary& library, std::s
         error = path + ": the library does not export GetInfo and CreateMachine";
         return false;
     }
-    const Word* description = getInfo();
+    const std::int32_t* description = getInfo();
     const char* name = description ? reinterpret_cast<const char*>(description[kDescriptionName]) : nullptr;
     if (!name || !*name) {
         error = path + ": the machine description has no name";

@@ -6,13 +6,11 @@
 
 #include <string>
 
-#include "tools/demo_host/host_tables.h"
-
 namespace demo {
 
 struct MachineLibrary {
     HMODULE module = nullptr;
-    CreateMachineFn createMachine = nullptr;
+    void* (*createMachine)() = nullptr;
     std::string machineName;
 };
 

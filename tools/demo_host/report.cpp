@@ -19,7 +19,7 @@ std::string Pad(const std::string& text, std::size_t width) {
 
 std::size_t NameWidth(const Song& song) {
     std::size_t width = 8;
-    for (const auto& machine : song.Machines()) width = std::max(width, Shown(machine->name).size());
+    for (const SongMachine& machine : song.Machines()) width = std::max(width, Shown(machine.name).size());
     return width + 2;
 }
 
@@ -39,19 +39,20 @@ std::string Quoted(const std::string& name) { return '"' + Shown(name) + '"'; }
 void ReportSong(const Song& song) {
     const std::size_t width = NameWidth(song);
     Say("  %s%s\n", Pad("machine", width).c_str(), "mute");
-    for (const auto& machine : song.Machines())
-        Say("  %s%s%s\n", Pad(Shown(machine->name), width).c_str(), MuteWord(song.MuteOf(*machine)).c_str(),
-            machine->underTest ? "  (machine under test)" : "");
+    for (const SongMachine& machine : song.Machines())
+        Say("  %s%s%s\n", Pad(Shown(machine.name), width).c_str(), MuteWord(song.MuteOf(machine)).c_str(),
+            song.IsUnderTest(machine) ? "  (machine under test)" : "");
     Say("  %s%d\n", Pad("position", width).c_str(), song.Position());
 }
 
 void ReportChanges(const Song& song, const Snapshot& before) {
-    const auto& machines = song.Machines();
-    for (std::size_t i = 0; i < machines.size(); ++i) {
-        const std::uint8_t now = song.MuteOf(*machines[i]);
+    std::size_t i = 0;
+    for (const SongMachine& machine : song.Machines()) {
+        const std::uint8_t now = song.MuteOf(machine);
         if (now != before.mutes[i])
-            Say("  %s %s -> %s\n", Quoted(machines[i]->name).c_str(), MuteWord(before.mutes[i]).c_str(),
+            Say("  %s %s -> %s\n", Quoted(machine.name).c_str(), MuteWord(before.mutes[i]).c_str(),
                 MuteWord(now).c_str());
+        ++i;
     }
 }
 
@@ -72,19 +73,20 @@ bool ReportRoundTrip(const Song& song, const Snapshot& saved, const Snapshot* be
             Pad(beforeLoad, kStateColumn).c_str(), Pad(afterLoad, kStateColumn).c_str(), verdict);
     };
     row("machine", "saved", "before load", "after load", "round trip");
-    const auto& machines = song.Machines();
     int lost = 0;
-    for (std::size_t i = 0; i < machines.size(); ++i) {
+    std::size_t i = 0;
+    for (const SongMachine& machine : song.Machines()) {
         const bool held = now.mutes[i] == saved.mutes[i];
         lost += held ? 0 : 1;
-        row(Shown(machines[i]->name), MuteWord(saved.mutes[i]), beforeLoad ? MuteWord(beforeLoad->mutes[i]) : "-",
+        row(Shown(machine.name), MuteWord(saved.mutes[i]), beforeLoad ? MuteWord(beforeLoad->mutes[i]) : "-",
             MuteWord(now.mutes[i]), held ? "held" : "LOST");
+        ++i;
     }
     const bool positionHeld = now.position == saved.position;
     row("position", std::to_string(saved.position), beforeLoad ? std::to_string(beforeLoad->position) : "-",
         std::to_string(now.position), positionHeld ? "held" : "LOST");
     if (lost == 0 && positionHeld) {
-        Say("  round trip held: all %zu mute states and the position are as they were saved\n", machines.size());
+        Say("  round trip held: all %zu mute states and the position are as they were saved\n", song.Size());
         return true;
     }
     Say("  round trip FAILED: %d mute state(s)%s not as saved\n", lost, positionHeld ? "" : " and the position");

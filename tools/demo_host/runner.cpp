@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "host_kit/hex.h"
 #include "tools/demo_host/block_files.h"
 #include "tools/demo_host/box_reader.h"
 #include "tools/demo_host/report.h"
@@ -11,6 +12,8 @@
 namespace demo {
 
 namespace {
+
+constexpr std::int32_t kAboutEntry = 0;  // "&About...", the first entry of the command text
 
 bool HasDisplay() {
     char display[8];
@@ -60,7 +63,7 @@ bool DemoHost::Prepare(const std::string& dllPath, std::string& error) {
 }
 
 int DemoHost::Run() {
-    const std::size_t machines = song_.Machines().size();
+    const std::size_t machines = song_.Size();
     if (machines == 1)
         Say("demo host: %s, host version %d, 1 machine (the machine under test)\n", session_.fileName.c_str(),
             session_.hostVersion);
@@ -68,14 +71,12 @@ int DemoHost::Run() {
         Say("demo host: %s, host version %d, %zu machines (the last is the machine under test)\n",
             session_.fileName.c_str(), session_.hostVersion, machines);
     Say("> the machine under test is added to the song as a new machine\n");
-    machine_ = NewMachine(nullptr);
-    if (!machine_) return Fail("CreateMachine returned null");
+    if (!NewMachine(nullptr)) return Fail("CreateMachine returned null");
     for (const Step& step : session_.steps) {
         line_ = step.line;
         if (!RunStep(step)) return kBadInput;
     }
-    Position<DestroyFn>(machine_, kDestroy)(machine_, 1);
-    machine_ = nullptr;
+    machine_.reset();
     if (unexpectedCalls_) {
         Say("demo host: the machine called %d service position(s) that it never needs\n", unexpectedCalls_);
         ++failures_;
@@ -94,7 +95,7 @@ int DemoHost::Run() {
 
 // --- services the machine calls ---
 
-void* DemoHost::ProbeExtendedServices(Word a, Word b) {
+void* DemoHost::ProbeExtendedServices(std::int32_t a, std::int32_t b) {
     // A version-1 host lacks the extended services; any other version is reported
     // through them, 0 and below included.
     void* result = session_.hostVersion != 1 ? this : nullptr;
@@ -102,44 +103,51 @@ void* DemoHost::ProbeExtendedServices(Word a, Word b) {
     return result;
 }
 
-void DemoHost::RegisterExtension(void* extension) { Trace("RegisterExtension(%p)", extension); }
+void DemoHost::RegisterExtension(void* extension) {
+    Trace("RegisterExtension(%s)", host_kit::Hex(reinterpret_cast<std::uintptr_t>(extension)).c_str());
+}
 
 void* DemoHost::ThisMachine() {
     Trace("ThisMachine() -> \"%s\"", Shown(song_.UnderTest().name).c_str());
-    return song_.UnderTest().record;
+    return song_.UnderTest().Address();
 }
 
-void DemoHost::ApplyMachineSetting(void* machine, Word setting) {
+void DemoHost::ApplyMachineSetting(void* machine, std::int32_t setting) {
     Trace("ApplyMachineSetting(\"%s\", %d)", NameOf(machine).c_str(), setting);
 }
 
-void DemoHost::ListMachineNames(void* sink) {
+void DemoHost::ListMachineNames(host_kit::DataOutput* sink) {
     Trace("ListMachineNames(sink)");
-    for (const auto& machine : song_.Machines()) {
-        const Word count = static_cast<Word>(machine->name.size() + 1);
-        Position<SinkWriteFn>(sink, 0)(sink, machine->name.c_str(), count);
-    }
+    for (const SongMachine& machine : song_.Machines())
+        sink->Write(machine.name.c_str(), static_cast<std::int32_t>(machine.name.size() + 1));
 }
 
 void* DemoHost::FindMachine(const char* name) {
     SongMachine* found = name ? song_.Find(name) : nullptr;
     Trace("FindMachine(\"%s\") -> %s", name ? Shown(name).c_str() : "(null)", found ? "found" : "null");
-    return found ? found->record : nullptr;
+    return found ? found->Address() : nullptr;
 }
 
-Word DemoHost::HostVersion() {
+std::int32_t DemoHost::HostVersion() {
     Trace("HostVersion() -> %d", session_.hostVersion);
     return session_.hostVersion;
 }
 
-Word DemoHost::GetPosition() {
+std::int32_t DemoHost::GetPosition() {
     Trace("GetPosition() -> %d", song_.Position());
     return song_.Position();
 }
 
-void DemoHost::SetPosition(Word position) {
+void DemoHost::SetPosition(std::int32_t position) {
     Trace("SetPosition(%d)", position);
     song_.Position() = position;
+}
+
+void DemoHost::MuteMachine(void*, bool) { Unexpected(host_kit::kMuteMachine); }
+
+bool DemoHost::IsMachineMuted(void*) {
+    Unexpected(host_kit::kIsMachineMuted);
+    return false;
 }
 
 void DemoHost::Unexpected(int position) {
@@ -169,18 +177,19 @@ bool DemoHost::Stop(const std::string& message) {
     return false;
 }
 
-std::string DemoHost::NameOf(void* record) const {
-    const SongMachine* machine = song_.FindRecord(record);
+std::string DemoHost::NameOf(void* record) {
+    const SongMachine* machine = song_.OfRecord(record);
     return machine ? Shown(machine->name) : "?";
 }
 
-void* DemoHost::NewMachine(HostDataInput* input) {
-    void* machine = library_.createMachine();
-    if (!machine) return nullptr;
-    *reinterpret_cast<HostServiceTable**>(static_cast<char*>(machine) + kServicesWord) = this;
+bool DemoHost::NewMachine(host_kit::DataInput* input) {
+    void* created = library_.createMachine();
+    if (!created) return false;
+    machine_ = std::make_unique<host_kit::Machine>(created);
+    machine_->GiveServices(*this);
     ticks_ = 0;
-    Position<InitFn>(machine, kInit)(machine, input);
-    return machine;
+    machine_->Init(input);
+    return true;
 }
 
 bool DemoHost::RunStep(const Step& step) {
@@ -200,7 +209,7 @@ bool DemoHost::RunStep(const Step& step) {
     case StepKind::Save: return Save(step);
     case StepKind::Load: return Load(step);
     case StepKind::Tick:
-        for (Word i = 0; i < step.value; ++i) Tick();
+        for (std::int32_t i = 0; i < step.value; ++i) Tick();
         return true;
     case StepKind::List:
         Say("> list\n");
@@ -215,7 +224,7 @@ bool DemoHost::RunStep(const Step& step) {
         return true;
     }
     case StepKind::ExpectPosition: {
-        const Word now = song_.Position();
+        const std::int32_t now = song_.Position();
         std::string what = "position is " + std::to_string(now);
         if (now != step.value) what += ", expected " + std::to_string(step.value);
         Check(now == step.value, what);
@@ -243,13 +252,13 @@ void DemoHost::Check(bool held, const std::string& what) {
 
 bool DemoHost::Save(const Step& step) {
     Say("> save %s\n", step.text.c_str());
-    BlockOutput output;
-    Position<SaveFn>(machine_, kSave)(machine_, &output);
+    host_kit::OutputStream output;
+    machine_->Save(&output);
     const std::string path = BlockPath(blocksDir_, step.text);
-    if (!WriteBlockFile(path, output.Bytes())) return Stop("cannot write the block file " + path);
+    if (!WriteBlockFile(path, output.bytes)) return Stop("cannot write the block file " + path);
     saved_[step.text] = song_.Take();
     loadedOver_.erase(step.text);
-    ReportSaved(output.Bytes());
+    ReportSaved(output.bytes);
     return true;
 }
 
@@ -259,10 +268,9 @@ bool DemoHost::Load(const Step& step) {
     std::vector<std::uint8_t> bytes;
     if (!ReadBlockFile(path, bytes)) return Stop("cannot read the block file " + path);
     loadedOver_[step.text] = song_.Take();
-    Position<DestroyFn>(machine_, kDestroy)(machine_, 1);
-    BlockInput input(bytes);
-    machine_ = NewMachine(&input);
-    if (!machine_) return Stop("CreateMachine returned null");
+    machine_.reset();
+    host_kit::InputStream input(bytes);
+    if (!NewMachine(&input)) return Stop("CreateMachine returned null");
     Say("  a fresh machine read %zu of %zu bytes in init; the position is now %d\n", input.Consumed(), bytes.size(),
         song_.Position());
     return true;
@@ -271,7 +279,7 @@ bool DemoHost::Load(const Step& step) {
 void DemoHost::Tick() {
     const Snapshot before = song_.Take();
     const int paints = screen_.Paints();
-    Position<TickFn>(machine_, kTick)(machine_);
+    machine_->Tick();
     ++ticks_;
     Screen::PumpMessages();
     lastTickRepainted_ = screen_.Paints() > paints;
@@ -283,8 +291,8 @@ void DemoHost::Tick() {
 void DemoHost::About() {
     Say("> about\n");
     ++checks_;
-    void* machine = machine_;
-    const ReadBox box = ReadBoxOpenedBy([machine] { Position<CommandFn>(machine, kCommand)(machine, kAboutEntry); });
+    host_kit::Machine& machine = *machine_;
+    const ReadBox box = ReadBoxOpenedBy([&machine] { machine.Command(kAboutEntry); });
     Screen::PumpMessages();
     if (!box.seen) {
         Say("  the machine showed no About window: FAILED\n");

@@ -1,12 +1,17 @@
-// The demo host at work: it builds the song of a session, hands the machine its
-// service table, and runs the session's steps against the machine through the
-// raw positions of its table, as the real host does.
+// The demo host at work: it builds the song of a session, hands the machine the
+// kit's service table with the nine services that the original host offers, and
+// runs the session's steps against the machine through the raw positions of its
+// table, as the real host does.
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
-#include "tools/demo_host/host_tables.h"
+#include "host_kit/machine.h"
+#include "host_kit/services_table.h"
+#include "host_kit/streams.h"
 #include "tools/demo_host/machine_library.h"
 #include "tools/demo_host/screen.h"
 #include "tools/demo_host/session.h"
@@ -16,7 +21,7 @@ namespace demo {
 
 constexpr int kBadInput = 2;  // exit status: nothing ran
 
-class DemoHost final : public HostServiceTable {
+class DemoHost final : public host_kit::HostServicesTable {
 public:
     DemoHost(const Session& session, bool trace, std::string blocksDir);
     DemoHost(const DemoHost&) = delete;
@@ -31,26 +36,30 @@ public:
     int Run();
 
     // The services the machine calls.
-    void* ProbeExtendedServices(Word a, Word b) override;
+    void* ProbeExtendedServices(std::int32_t a, std::int32_t b) override;
     void RegisterExtension(void* extension) override;
     void* ThisMachine() override;
-    void ApplyMachineSetting(void* machine, Word setting) override;
-    void ListMachineNames(void* sink) override;
+    void ApplyMachineSetting(void* machine, std::int32_t setting) override;
+    void ListMachineNames(host_kit::DataOutput* sink) override;
     void* FindMachine(const char* name) override;
-    Word HostVersion() override;
-    Word GetPosition() override;
-    void SetPosition(Word position) override;
-
-protected:
+    std::int32_t HostVersion() override;
+    std::int32_t GetPosition() override;
+    void SetPosition(std::int32_t position) override;
+    // Services of other hosts, which the original host does not offer.
+    void MuteMachine(void* machine, bool mute) override;
+    bool IsMachineMuted(void* machine) override;
+    // Any position the machine never needs.
     void Unexpected(int position) override;
 
 private:
     void Trace(const char* format, ...) __attribute__((format(gnu_printf, 2, 3)));
     int Fail(const std::string& message);
     bool Stop(const std::string& message);
-    std::string NameOf(void* record) const;
+    std::string NameOf(void* record);
 
-    void* NewMachine(HostDataInput* input);
+    // A fresh machine under test, given its services and its init; false when
+    // CreateMachine gives none.
+    bool NewMachine(host_kit::DataInput* input);
     bool RunStep(const Step& step);
     void Check(bool held, const std::string& what);
     bool Save(const Step& step);
@@ -65,7 +74,7 @@ private:
     MachineLibrary library_;
     Song song_;
     Screen screen_{song_};
-    void* machine_ = nullptr;  // the machine under test
+    std::unique_ptr<host_kit::Machine> machine_;  // the machine under test
     int ticks_ = 0;            // of this machine
     int line_ = 0;             // of the step that runs
     bool lastTickRepainted_ = false;

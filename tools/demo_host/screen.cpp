@@ -33,8 +33,8 @@ void Screen::Paint(HWND window) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
     int y = 4;
-    for (const auto& machine : song_.Machines()) {
-        const std::string line = Shown(machine->name) + "  " + MuteWord(song_.MuteOf(*machine));
+    for (const SongMachine& machine : song_.Machines()) {
+        const std::string line = Shown(machine.name) + "  " + MuteWord(song_.MuteOf(machine));
         TextOutA(dc, 4, y, line.c_str(), static_cast<int>(line.size()));
         y += 18;
     }

@@ -1,11 +1,13 @@
 #include "tools/demo_host/song.h"
 
+#include "host_kit/old_host_memory.h"
+
 namespace demo {
 
 namespace {
 
-constexpr std::uintptr_t kStatePointerAddress = 0x4F01B0;
-constexpr std::size_t kPositionInState = 924;
+// The original host's machine record: 256 bytes, zeroed.
+constexpr host_kit::RecordShape kRecord{256, host_kit::RecordPlacement::Heap, 0};
 
 // Fixed memory: the one song of this program keeps its position here, where an
 // old host keeps it, whatever the host version.
@@ -14,40 +16,31 @@ alignas(8) std::uint8_t g_songState[1024];
 
 }  // namespace
 
+Song::Song(std::int32_t hostVersion)
+    : hostVersion_(hostVersion), muteByte_(host_kit::MuteByteOf(hostVersion)), machines_(kRecord) {}
+
 void Song::Add(const std::string& name, std::uint8_t mute, bool underTest) {
-    auto machine = std::make_unique<SongMachine>();
-    machine->name = name;
-    machine->underTest = underTest;
-    MuteOf(*machine) = mute;
-    machines_.push_back(std::move(machine));
+    SongMachine& machine = machines_.Add(name);
+    MuteOf(machine) = mute;
+    if (underTest) underTest_ = &machine;
 }
 
-SongMachine* Song::Find(const std::string& name) const {
-    for (const auto& machine : machines_)
-        if (machine->name == name) return machine.get();
-    return nullptr;
+std::int32_t& Song::Position() const {
+    return *reinterpret_cast<std::int32_t*>(g_songState + host_kit::kPositionInState);
 }
-
-SongMachine* Song::FindRecord(const void* record) const {
-    for (const auto& machine : machines_)
-        if (machine->record == record) return machine.get();
-    return nullptr;
-}
-
-Word& Song::Position() const { return *reinterpret_cast<Word*>(g_songState + kPositionInState); }
 
 Snapshot Song::Take() const {
     Snapshot snapshot;
-    for (const auto& machine : machines_) snapshot.mutes.push_back(MuteOf(*machine));
+    for (const SongMachine& machine : machines_) snapshot.mutes.push_back(MuteOf(machine));
     snapshot.position = Position();
     return snapshot;
 }
 
 bool ImageCoversStatePointer() {
     const auto first = reinterpret_cast<std::uintptr_t>(g_imageCover);
-    return first <= kStatePointerAddress && kStatePointerAddress + 4 <= first + sizeof g_imageCover;
+    return first <= host_kit::kStatePointerAddress && host_kit::kStatePointerAddress + 4 <= first + sizeof g_imageCover;
 }
 
-void PublishStatePointer() { *reinterpret_cast<std::uint8_t**>(kStatePointerAddress) = g_songState; }
+void PublishStatePointer() { *reinterpret_cast<std::uint8_t**>(host_kit::kStatePointerAddress) = g_songState; }
 
 }  // namespace demo

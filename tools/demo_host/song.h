@@ -1,58 +1,52 @@
-// The host's song: its machines in listing order, each with the record that the
-// host keeps for it (the mute byte among its bytes), and the song position.
+// The demo host's song: the kit's song of machine records, in listing order, the
+// last of them the machine under test, with the mute byte where the host of the
+// session's version keeps it; and the song position, in fixed memory.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "tools/demo_host/host_tables.h"
+#include "host_kit/song.h"
 
 namespace demo {
 
-constexpr std::size_t kRecordSize = 256;
-
-struct SongMachine {
-    std::string name;
-    bool underTest = false;
-    alignas(8) std::uint8_t record[kRecordSize] = {};
-};
+using host_kit::SongMachine;
 
 // The song's mute states, in song order, and its position at one moment.
 struct Snapshot {
     std::vector<std::uint8_t> mutes;
-    Word position = 0;
+    std::int32_t position = 0;
 };
 
 class Song {
 public:
-    explicit Song(Word hostVersion) : hostVersion_(hostVersion) {}
+    explicit Song(std::int32_t hostVersion);
     Song(const Song&) = delete;
     Song& operator=(const Song&) = delete;
 
-    Word HostVersion() const { return hostVersion_; }
+    std::int32_t HostVersion() const { return hostVersion_; }
 
-    // Machines keep their place: the machine holds pointers to their records.
+    // The machine under test is added last.
     void Add(const std::string& name, std::uint8_t mute, bool underTest);
-    const std::vector<std::unique_ptr<SongMachine>>& Machines() const { return machines_; }
-    SongMachine& UnderTest() const { return *machines_.back(); }  // added last
-    SongMachine* Find(const std::string& name) const;
-    SongMachine* FindRecord(const void* record) const;
+    const host_kit::Song& Machines() const { return machines_; }
+    std::size_t Size() const { return machines_.Size(); }
+    SongMachine& UnderTest() const { return *underTest_; }
+    bool IsUnderTest(const SongMachine& machine) const { return &machine == underTest_; }
+    SongMachine* Find(const std::string& name) { return machines_.Find(name.c_str()); }
+    SongMachine* OfRecord(const void* record) { return machines_.OfRecord(record); }
 
-    // Where the mute byte sits in a record depends on the host's version.
-    std::uint8_t& MuteOf(SongMachine& machine) const { return machine.record[MuteOffset()]; }
-    std::uint8_t MuteOf(const SongMachine& machine) const { return machine.record[MuteOffset()]; }
+    std::uint8_t& MuteOf(const SongMachine& machine) const { return machine.Byte(muteByte_); }
 
-    Word& Position() const;
+    std::int32_t& Position() const;
     Snapshot Take() const;
 
 private:
-    std::size_t MuteOffset() const { return hostVersion_ >= 2 ? 233 : 253; }
-
-    Word hostVersion_;
-    std::vector<std::unique_ptr<SongMachine>> machines_;
+    std::int32_t hostVersion_;
+    int muteByte_;
+    host_kit::Song machines_;
+    SongMachine* underTest_ = nullptr;
 };
 
 // Hosts older than version 2 keep the position in a state block of their own,
