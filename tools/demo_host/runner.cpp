@@ -55,7 +55,7 @@ bool DemoHost::Prepare(const std::string& dllPath, std::string& error) {
         error = "cannot open the host's windows";
         if (!HasDisplay())
             error += ": there is no display (DISPLAY is not set); run the demo host on a virtual one, "
-                     "xvfb-run -a tools/wine-run demo-host.exe ...";
+                     "xvfb-run -a tools/wine-run build/windows/tools/demo-host.exe ...";
         return false;
     }
     Screen::PumpMessages();
@@ -95,7 +95,7 @@ int DemoHost::Run() {
 
 // --- services the machine calls ---
 
-void* DemoHost::ProbeExtendedServices(std::int32_t a, std::int32_t b) {
+void* DemoHost::ProbeExtendedServices(std::int32_t a, std::int32_t b) noexcept {
     // A version-1 host lacks the extended services; any other version is reported
     // through them, 0 and below included.
     void* result = session_.hostVersion != 1 ? this : nullptr;
@@ -103,54 +103,54 @@ void* DemoHost::ProbeExtendedServices(std::int32_t a, std::int32_t b) {
     return result;
 }
 
-void DemoHost::RegisterExtension(void* extension) {
+void DemoHost::RegisterExtension(void* extension) noexcept {
     Trace("RegisterExtension(%s)", host_kit::Hex(reinterpret_cast<std::uintptr_t>(extension)).c_str());
 }
 
-void* DemoHost::ThisMachine() {
+void* DemoHost::ThisMachine() noexcept {
     Trace("ThisMachine() -> \"%s\"", Shown(song_.UnderTest().name).c_str());
     return song_.UnderTest().Address();
 }
 
-void DemoHost::ApplyMachineSetting(void* machine, std::int32_t setting) {
+void DemoHost::ApplyMachineSetting(void* machine, std::int32_t setting) noexcept {
     Trace("ApplyMachineSetting(\"%s\", %d)", NameOf(machine).c_str(), setting);
 }
 
-void DemoHost::ListMachineNames(host_kit::DataOutput* sink) {
+void DemoHost::ListMachineNames(host_kit::DataOutput* sink) noexcept {
     Trace("ListMachineNames(sink)");
     for (const SongMachine& machine : song_.Machines())
         sink->Write(machine.name.c_str(), static_cast<std::int32_t>(machine.name.size() + 1));
 }
 
-void* DemoHost::FindMachine(const char* name) {
+void* DemoHost::FindMachine(const char* name) noexcept {
     SongMachine* found = name ? song_.Find(name) : nullptr;
     Trace("FindMachine(\"%s\") -> %s", name ? Shown(name).c_str() : "(null)", found ? "found" : "null");
     return found ? found->Address() : nullptr;
 }
 
-std::int32_t DemoHost::HostVersion() {
+std::int32_t DemoHost::HostVersion() noexcept {
     Trace("HostVersion() -> %d", session_.hostVersion);
     return session_.hostVersion;
 }
 
-std::int32_t DemoHost::GetPosition() {
+std::int32_t DemoHost::GetPosition() noexcept {
     Trace("GetPosition() -> %d", song_.Position());
     return song_.Position();
 }
 
-void DemoHost::SetPosition(std::int32_t position) {
+void DemoHost::SetPosition(std::int32_t position) noexcept {
     Trace("SetPosition(%d)", position);
     song_.Position() = position;
 }
 
-void DemoHost::MuteMachine(void*, bool) { Unexpected(host_kit::kMuteMachine); }
+void DemoHost::MuteMachine(void*, bool) noexcept { Unexpected(host_kit::kMuteMachine); }
 
-bool DemoHost::IsMachineMuted(void*) {
+bool DemoHost::IsMachineMuted(void*) noexcept {
     Unexpected(host_kit::kIsMachineMuted);
     return false;
 }
 
-void DemoHost::Unexpected(int position) {
+void DemoHost::Unexpected(int position) noexcept {
     ++unexpectedCalls_;
     Say("  host: the machine called service position %d\n", position);
 }

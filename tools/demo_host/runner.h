@@ -35,21 +35,21 @@ public:
     // one failed, kBadInput when a step could not be carried out.
     int Run();
 
-    // The services the machine calls.
-    void* ProbeExtendedServices(std::int32_t a, std::int32_t b) override;
-    void RegisterExtension(void* extension) override;
-    void* ThisMachine() override;
-    void ApplyMachineSetting(void* machine, std::int32_t setting) override;
-    void ListMachineNames(host_kit::DataOutput* sink) override;
-    void* FindMachine(const char* name) override;
-    std::int32_t HostVersion() override;
-    std::int32_t GetPosition() override;
-    void SetPosition(std::int32_t position) override;
+    // The services the machine calls; nothing escapes from them into the machine.
+    void* ProbeExtendedServices(std::int32_t a, std::int32_t b) noexcept override;
+    void RegisterExtension(void* extension) noexcept override;
+    void* ThisMachine() noexcept override;
+    void ApplyMachineSetting(void* machine, std::int32_t setting) noexcept override;
+    void ListMachineNames(host_kit::DataOutput* sink) noexcept override;
+    void* FindMachine(const char* name) noexcept override;
+    std::int32_t HostVersion() noexcept override;
+    std::int32_t GetPosition() noexcept override;
+    void SetPosition(std::int32_t position) noexcept override;
     // Services of other hosts, which the original host does not offer.
-    void MuteMachine(void* machine, bool mute) override;
-    bool IsMachineMuted(void* machine) override;
+    void MuteMachine(void* machine, bool mute) noexcept override;
+    bool IsMachineMuted(void* machine) noexcept override;
     // Any position the machine never needs.
-    void Unexpected(int position) override;
+    void Unexpected(int position) noexcept override;
 
 private:
     void Trace(const char* format, ...) __attribute__((format(gnu_printf, 2, 3)));
