@@ -80,7 +80,9 @@ int main(int argc, char** argv) {
         return BadArguments("unexpected argument " + paths[2] + ": give one session file and one machine DLL");
     if (blocksGiven && !demo::IsFolder(blocksDir)) return BadInput("--blocks " + blocksDir + ": no such folder");
 
-    auto blockExists = [&blocksDir](const std::string& file) { return demo::CanRead(demo::BlockPath(blocksDir, file)); };
+    auto blockExists = [&blocksDir](const std::string& file) {
+        return demo::CanRead(demo::BlockPath(blocksDir, file));
+    };
     demo::Session session;
     std::string error;
     if (!demo::LoadSession(paths[0], blockExists, session, error)) return BadInput(error);

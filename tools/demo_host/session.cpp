@@ -176,7 +176,8 @@ private:
 
     void HostVersion(int line, const std::vector<Token>& tokens, Step*) {
         ExpectCount(tokens, 2, "host-version N");
-        if (versionLine_) throw LineError("host-version is given twice (first on line " + std::to_string(versionLine_) + ")");
+        if (versionLine_)
+            throw LineError("host-version is given twice (first on line " + std::to_string(versionLine_) + ")");
         versionLine_ = line;
         session_.hostVersion = ParseWord(tokens[1], "the host version");
     }
