@@ -148,92 +148,138 @@ public:
 
     void ParseLine(int line, const std::vector<Token>& tokens) {
         const Token& head = tokens[0];
-        const std::string& k = head.text;
         if (head.quoted) throw LineError("a line starts with a keyword, not with a quoted word");
+        const Keyword* keyword = FindKeyword(head.text);
+        if (!keyword) throw LineError("unknown keyword '" + head.text + "' (" + KeywordList() + ")");
+        if (keyword->describesSong) {
+            Declaration(head.text);
+            (this->*keyword->read)(line, tokens, nullptr);
+            return;
+        }
         Step step;
         step.line = line;
-
-        if (k == "host-version") {
-            Declaration(k);
-            ExpectCount(tokens, 2, "host-version N");
-            if (versionLine_) throw LineError("host-version is given twice (first on line " + std::to_string(versionLine_) + ")");
-            versionLine_ = line;
-            session_.hostVersion = ParseWord(tokens[1], "the host version");
-            return;
-        }
-        if (k == "machine") {
-            Declaration(k);
-            const std::string usage = "machine NAME [muted|unmuted|byte N]";
-            if (tokens.size() < 2) throw LineError("missing machine name: " + usage);
-            MachineDecl machine{MachineName(tokens[1]), kUnmuted, line};
-            machine.mute = ParseMute(tokens, 2, false, usage, true);
-            const auto [seen, fresh] = machineLines_.emplace(machine.name, line);
-            if (!fresh)
-                throw LineError("machine '" + machine.name + "' is declared twice (first on line " +
-                                std::to_string(seen->second) + ")");
-            session_.machines.push_back(std::move(machine));
-            return;
-        }
-        if (k == "position") {
-            ExpectCount(tokens, 2, "position N");
-            step.kind = StepKind::Position;
-            step.value = ParseWord(tokens[1], "the position");
-        } else if (k == "mute") {
-            const std::string usage = "mute NAME on|off|byte N";
-            if (tokens.size() < 2) throw LineError("missing machine name: " + usage);
-            step.kind = StepKind::Mute;
-            step.text = KnownMachine(tokens[1]);
-            step.mute = ParseMute(tokens, 2, true, usage);
-        } else if (k == "save") {
-            ExpectCount(tokens, 2, "save FILE");
-            step.kind = StepKind::Save;
-            step.text = BlockFile(tokens[1]);
-            saved_.insert(step.text);
-        } else if (k == "load") {
-            ExpectCount(tokens, 2, "load FILE");
-            step.kind = StepKind::Load;
-            step.text = BlockFile(tokens[1]);
-            if (!saved_.count(step.text) && !blockExists_(step.text))
-                throw LineError("cannot load '" + step.text + "': no earlier step saves it and it cannot be read");
-        } else if (k == "tick") {
-            if (tokens.size() > 2) throw LineError("unexpected '" + tokens[2].text + "': tick [COUNT]");
-            step.kind = StepKind::Tick;
-            step.value = tokens.size() == 2 ? static_cast<std::int32_t>(ParseInteger(tokens[1], 1, 1000000, "the tick count")) : 1;
-            ticked_ = true;
-        } else if (k == "list") {
-            ExpectCount(tokens, 1, "list");
-            step.kind = StepKind::List;
-        } else if (k == "verify") {
-            ExpectCount(tokens, 2, "verify FILE");
-            step.kind = StepKind::Verify;
-            step.text = BlockFile(tokens[1]);
-            if (!saved_.count(step.text))
-                throw LineError("cannot verify '" + step.text + "': no earlier step saves it");
-        } else if (k == "expect") {
-            ParseExpect(tokens, step);
-        } else if (k == "rename") {
-            ExpectCount(tokens, 3, "rename OLD NEW");
-            step.kind = StepKind::Rename;
-            step.text = KnownMachine(tokens[1]);
-            step.newName = MachineName(tokens[2]);
-            if (machineLines_.count(step.newName))
-                throw LineError("cannot rename '" + step.text + "' to '" + step.newName +
-                                "': the song has a machine of that name");
-            // From here on the machine is known by its new name only.
-            machineLines_.erase(step.text);
-            machineLines_.emplace(step.newName, line);
-        } else if (k == "about") {
-            ExpectCount(tokens, 1, "about");
-            step.kind = StepKind::About;
-        } else {
-            throw LineError("unknown keyword '" + k +
-                            "' (host-version, machine, position, mute, save, load, tick, list, verify, expect, "
-                            "rename, about)");
-        }
+        (this->*keyword->read)(line, tokens, &step);
         session_.steps.push_back(std::move(step));
     }
 
 private:
+    // Each line starts with one of these; a line of the song adds no step.
+    struct Keyword {
+        const char* word;
+        bool describesSong;
+        void (Parser::*read)(int line, const std::vector<Token>& tokens, Step* step);
+    };
+    static const Keyword kKeywords[];
+
+    static const Keyword* FindKeyword(const std::string& word);
+    static std::string KeywordList();
+
+    void HostVersion(int line, const std::vector<Token>& tokens, Step*) {
+        ExpectCount(tokens, 2, "host-version N");
+        if (versionLine_)
+            throw LineError("host-version is given twice (first on line " + std::to_string(versionLine_) + ")");
+        versionLine_ = line;
+        session_.hostVersion = ParseWord(tokens[1], "the host version");
+    }
+
+    void Machine(int line, const std::vector<Token>& tokens, Step*) {
+        const std::string usage = "machine NAME [muted|unmuted|byte N]";
+        if (tokens.size() < 2) throw LineError("missing machine name: " + usage);
+        MachineDecl machine{MachineName(tokens[1]), kUnmuted, line};
+        machine.mute = ParseMute(tokens, 2, false, usage, true);
+        const auto [seen, fresh] = machineLines_.emplace(machine.name, line);
+        if (!fresh)
+            throw LineError("machine '" + machine.name + "' is declared twice (first on line " +
+                            std::to_string(seen->second) + ")");
+        session_.machines.push_back(std::move(machine));
+    }
+
+    void SetPosition(int, const std::vector<Token>& tokens, Step* step) {
+        ExpectCount(tokens, 2, "position N");
+        step->kind = StepKind::Position;
+        step->value = ParseWord(tokens[1], "the position");
+    }
+
+    void Mute(int, const std::vector<Token>& tokens, Step* step) {
+        const std::string usage = "mute NAME on|off|byte N";
+        if (tokens.size() < 2) throw LineError("missing machine name: " + usage);
+        step->kind = StepKind::Mute;
+        step->text = KnownMachine(tokens[1]);
+        step->mute = ParseMute(tokens, 2, true, usage);
+    }
+
+    void Save(int, const std::vector<Token>& tokens, Step* step) {
+        ExpectCount(tokens, 2, "save FILE");
+        step->kind = StepKind::Save;
+        step->text = BlockFile(tokens[1]);
+        saved_.insert(step->text);
+    }
+
+    void Load(int, const std::vector<Token>& tokens, Step* step) {
+        ExpectCount(tokens, 2, "load FILE");
+        step->kind = StepKind::Load;
+        step->text = BlockFile(tokens[1]);
+        if (!saved_.count(step->text) && !blockExists_(step->text))
+            throw LineError("cannot load '" + step->text + "': no earlier step saves it and it cannot be read");
+    }
+
+    void Tick(int, const std::vector<Token>& tokens, Step* step) {
+        if (tokens.size() > 2) throw LineError("unexpected '" + tokens[2].text + "': tick [COUNT]");
+        step->kind = StepKind::Tick;
+        step->value =
+            tokens.size() == 2 ? static_cast<std::int32_t>(ParseInteger(tokens[1], 1, 1000000, "the tick count")) : 1;
+        ticked_ = true;
+    }
+
+    void List(int, const std::vector<Token>& tokens, Step* step) {
+        ExpectCount(tokens, 1, "list");
+        step->kind = StepKind::List;
+    }
+
+    void Verify(int, const std::vector<Token>& tokens, Step* step) {
+        ExpectCount(tokens, 2, "verify FILE");
+        step->kind = StepKind::Verify;
+        step->text = BlockFile(tokens[1]);
+        if (!saved_.count(step->text)) throw LineError("cannot verify '" + step->text + "': no earlier step saves it");
+    }
+
+    void Expect(int, const std::vector<Token>& tokens, Step* step) {
+        const std::string usage = "expect NAME muted|unmuted|byte N, expect position N, or expect repainted";
+        if (tokens.size() < 2) throw LineError("missing argument: " + usage);
+        const Token& what = tokens[1];
+        if (!what.quoted && what.text == "position") {
+            ExpectCount(tokens, 3, "expect position N");
+            step->kind = StepKind::ExpectPosition;
+            step->value = ParseWord(tokens[2], "the position");
+        } else if (!what.quoted && what.text == "repainted") {
+            ExpectCount(tokens, 2, "expect repainted");
+            if (!ticked_) throw LineError("'expect repainted' needs an earlier tick step");
+            step->kind = StepKind::ExpectRepainted;
+        } else {
+            step->kind = StepKind::ExpectMute;
+            step->text = KnownMachine(what);
+            step->mute = ParseMute(tokens, 2, false, usage);
+        }
+    }
+
+    void Rename(int line, const std::vector<Token>& tokens, Step* step) {
+        ExpectCount(tokens, 3, "rename OLD NEW");
+        step->kind = StepKind::Rename;
+        step->text = KnownMachine(tokens[1]);
+        step->newName = MachineName(tokens[2]);
+        if (machineLines_.count(step->newName))
+            throw LineError("cannot rename '" + step->text + "' to '" + step->newName +
+                            "': the song has a machine of that name");
+        // From here on the machine is known by its new name only.
+        machineLines_.erase(step->text);
+        machineLines_.emplace(step->newName, line);
+    }
+
+    void About(int, const std::vector<Token>& tokens, Step* step) {
+        ExpectCount(tokens, 1, "about");
+        step->kind = StepKind::About;
+    }
+
     void Declaration(const std::string& keyword) const {
         if (!session_.steps.empty())
             throw LineError("'" + keyword + "' describes the song and must come before the first step (line " +
@@ -246,25 +292,6 @@ private:
         return name;
     }
 
-    void ParseExpect(const std::vector<Token>& tokens, Step& step) const {
-        const std::string usage = "expect NAME muted|unmuted|byte N, expect position N, or expect repainted";
-        if (tokens.size() < 2) throw LineError("missing argument: " + usage);
-        const Token& what = tokens[1];
-        if (!what.quoted && what.text == "position") {
-            ExpectCount(tokens, 3, "expect position N");
-            step.kind = StepKind::ExpectPosition;
-            step.value = ParseWord(tokens[2], "the position");
-        } else if (!what.quoted && what.text == "repainted") {
-            ExpectCount(tokens, 2, "expect repainted");
-            if (!ticked_) throw LineError("'expect repainted' needs an earlier tick step");
-            step.kind = StepKind::ExpectRepainted;
-        } else {
-            step.kind = StepKind::ExpectMute;
-            step.text = KnownMachine(what);
-            step.mute = ParseMute(tokens, 2, false, usage);
-        }
-    }
-
     Session& session_;
     const BlockExists& blockExists_;
     std::map<std::string, int> machineLines_;
@@ -272,6 +299,37 @@ private:
     int versionLine_ = 0;
     bool ticked_ = false;
 };
+
+// In the order that the "unknown keyword" message gives them.
+const Parser::Keyword Parser::kKeywords[] = {
+    {"host-version", true, &Parser::HostVersion},
+    {"machine", true, &Parser::Machine},
+    {"position", false, &Parser::SetPosition},
+    {"mute", false, &Parser::Mute},
+    {"save", false, &Parser::Save},
+    {"load", false, &Parser::Load},
+    {"tick", false, &Parser::Tick},
+    {"list", false, &Parser::List},
+    {"verify", false, &Parser::Verify},
+    {"expect", false, &Parser::Expect},
+    {"rename", false, &Parser::Rename},
+    {"about", false, &Parser::About},
+};
+
+const Parser::Keyword* Parser::FindKeyword(const std::string& word) {
+    for (const Keyword& keyword : kKeywords)
+        if (word == keyword.word) return &keyword;
+    return nullptr;
+}
+
+std::string Parser::KeywordList() {
+    std::string list;
+    for (const Keyword& keyword : kKeywords) {
+        if (!list.empty()) list += ", ";
+        list += keyword.word;
+    }
+    return list;
+}
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tools/demo_host/session.h"
 
@@ -201,6 +202,33 @@ TEST(Session, AMalformedLineIsNamedByFileAndLine) {
             Parse(c.text);
     }
     EXPECT_EQ(ErrorOf(std::string("list\nli\0st\n", 11)), "s.session:2: the line holds a zero byte");
+}
+
+// The message for an unknown keyword lists the keywords; each one it lists starts a
+// line that the parser takes as that keyword, and a line that no listed keyword
+// starts is unknown.
+TEST(Session, TheUnknownKeywordMessageListsExactlyTheKnownKeywords) {
+    const std::string error = ErrorOf("tik");
+    const std::size_t open = error.find('('), close = error.rfind(')');
+    ASSERT_NE(open, std::string::npos) << error;
+    ASSERT_NE(close, std::string::npos) << error;
+    const std::string listed = error.substr(open + 1, close - open - 1);
+    std::vector<std::string> keywords;
+    for (std::size_t at = 0; at <= listed.size();) {
+        std::size_t comma = listed.find(", ", at);
+        if (comma == std::string::npos) comma = listed.size();
+        keywords.push_back(listed.substr(at, comma - at));
+        at = comma + 2;
+    }
+    ASSERT_GT(keywords.size(), 1u) << listed;
+    for (const std::string& keyword : keywords) {
+        SCOPED_TRACE(keyword);
+        Session session;
+        std::string seen;
+        demo::ParseSession("s.session", keyword + "\n", kNoFiles, session, seen);
+        EXPECT_EQ(seen.find("unknown keyword"), std::string::npos) << seen;
+    }
+    EXPECT_EQ(ErrorOf("expect-position 3").rfind("s.session:1: unknown keyword 'expect-position' (", 0), 0u);
 }
 
 TEST(Session, AFailedParseLeavesTheSessionUntouched) {

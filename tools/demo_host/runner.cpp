@@ -1,0 +1,315 @@
+#include "tools/demo_host/runner.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+#include "host_kit/hex.h"
+#include "tools/demo_host/block_files.h"
+#include "tools/demo_host/box_reader.h"
+#include "tools/demo_host/report.h"
+
+namespace demo {
+
+namespace {
+
+constexpr std::int32_t kAboutEntry = 0;  // "&About...", the first entry of the command text
+
+bool HasDisplay() {
+    char display[8];
+    return GetEnvironmentVariableA("DISPLAY", display, sizeof display) > 0;
+}
+
+}  // namespace
+
+DemoHost::DemoHost(const Session& session, bool trace, std::string blocksDir)
+    : session_(session), trace_(trace), blocksDir_(std::move(blocksDir)), song_(session.hostVersion) {}
+
+bool DemoHost::Prepare(const std::string& dllPath, std::string& error) {
+    if (session_.hostVersion < 2 && !ImageCoversStatePointer()) {
+        error = session_.fileName + ": host-version " + std::to_string(session_.hostVersion) +
+                ": this build of the demo host cannot offer the fixed state pointer of old hosts";
+        return false;
+    }
+    if (!OpenMachineLibrary(dllPath, library_, error)) return false;
+    const std::string& machineName = library_.machineName;
+    for (const MachineDecl& decl : session_.machines) {
+        if (decl.name == machineName) {
+            error = session_.fileName + ":" + std::to_string(decl.line) + ": machine '" + decl.name +
+                    "' has the name of the machine under test";
+            return false;
+        }
+        song_.Add(decl.name, decl.mute, false);
+    }
+    for (const Step& step : session_.steps) {
+        if (step.kind == StepKind::Rename && step.newName == machineName) {
+            error = session_.fileName + ":" + std::to_string(step.line) + ": cannot rename '" + step.text +
+                    "' to the name of the machine under test";
+            return false;
+        }
+    }
+    // The machine under test is one machine of the song, added last.
+    song_.Add(machineName, kUnmuted, true);
+    if (ImageCoversStatePointer()) PublishStatePointer();
+    if (!screen_.Open()) {
+        error = "cannot open the host's windows";
+        if (!HasDisplay())
+            error += ": there is no display (DISPLAY is not set); run the demo host on a virtual one, "
+                     "xvfb-run -a tools/wine-run build/windows/tools/demo-host.exe ...";
+        return false;
+    }
+    Screen::PumpMessages();
+    return true;
+}
+
+int DemoHost::Run() {
+    const std::size_t machines = song_.Size();
+    if (machines == 1)
+        Say("demo host: %s, host version %d, 1 machine (the machine under test)\n", session_.fileName.c_str(),
+            session_.hostVersion);
+    else
+        Say("demo host: %s, host version %d, %zu machines (the last is the machine under test)\n",
+            session_.fileName.c_str(), session_.hostVersion, machines);
+    Say("> the machine under test is added to the song as a new machine\n");
+    if (!NewMachine(nullptr)) return Fail("CreateMachine returned null");
+    for (const Step& step : session_.steps) {
+        line_ = step.line;
+        if (!RunStep(step)) return kBadInput;
+    }
+    machine_.reset();
+    if (unexpectedCalls_) {
+        Say("demo host: the machine called %d service position(s) that it never needs\n", unexpectedCalls_);
+        ++failures_;
+    }
+    if (failures_ > 0) {
+        Say("demo host: %d check(s) FAILED\n", failures_);
+        return 1;
+    }
+    if (checks_ == 0) {
+        Say("demo host: the session checked nothing: it has no verify, expect or about step\n");
+        return 0;
+    }
+    Say("demo host: every check held\n");
+    return 0;
+}
+
+// --- services the machine calls ---
+
+void* DemoHost::ProbeExtendedServices(std::int32_t a, std::int32_t b) noexcept {
+    // A version-1 host lacks the extended services; any other version is reported
+    // through them, 0 and below included.
+    void* result = session_.hostVersion != 1 ? this : nullptr;
+    Trace("ProbeExtendedServices(%d, %d) -> %s", a, b, result ? "nonzero" : "0");
+    return result;
+}
+
+void DemoHost::RegisterExtension(void* extension) noexcept {
+    Trace("RegisterExtension(%s)", host_kit::Hex(reinterpret_cast<std::uintptr_t>(extension)).c_str());
+}
+
+void* DemoHost::ThisMachine() noexcept {
+    Trace("ThisMachine() -> \"%s\"", Shown(song_.UnderTest().name).c_str());
+    return song_.UnderTest().Address();
+}
+
+void DemoHost::ApplyMachineSetting(void* machine, std::int32_t setting) noexcept {
+    Trace("ApplyMachineSetting(\"%s\", %d)", NameOf(machine).c_str(), setting);
+}
+
+void DemoHost::ListMachineNames(host_kit::DataOutput* sink) noexcept {
+    Trace("ListMachineNames(sink)");
+    for (const SongMachine& machine : song_.Machines())
+        sink->Write(machine.name.c_str(), static_cast<std::int32_t>(machine.name.size() + 1));
+}
+
+void* DemoHost::FindMachine(const char* name) noexcept {
+    SongMachine* found = name ? song_.Find(name) : nullptr;
+    Trace("FindMachine(\"%s\") -> %s", name ? Shown(name).c_str() : "(null)", found ? "found" : "null");
+    return found ? found->Address() : nullptr;
+}
+
+std::int32_t DemoHost::HostVersion() noexcept {
+    Trace("HostVersion() -> %d", session_.hostVersion);
+    return session_.hostVersion;
+}
+
+std::int32_t DemoHost::GetPosition() noexcept {
+    Trace("GetPosition() -> %d", song_.Position());
+    return song_.Position();
+}
+
+void DemoHost::SetPosition(std::int32_t position) noexcept {
+    Trace("SetPosition(%d)", position);
+    song_.Position() = position;
+}
+
+void DemoHost::MuteMachine(void*, bool) noexcept { Unexpected(host_kit::kMuteMachine); }
+
+bool DemoHost::IsMachineMuted(void*) noexcept {
+    Unexpected(host_kit::kIsMachineMuted);
+    return false;
+}
+
+void DemoHost::Unexpected(int position) noexcept {
+    ++unexpectedCalls_;
+    Say("  host: the machine called service position %d\n", position);
+}
+
+// --- the host's own doings ---
+
+void DemoHost::Trace(const char* format, ...) {
+    if (!trace_) return;
+    va_list args;
+    va_start(args, format);
+    std::printf("    host <- ");
+    std::vprintf(format, args);
+    std::printf("\n");
+    va_end(args);
+}
+
+int DemoHost::Fail(const std::string& message) {
+    std::fprintf(stderr, "demo-host: %s:%d: %s\n", session_.fileName.c_str(), line_, message.c_str());
+    return kBadInput;
+}
+
+bool DemoHost::Stop(const std::string& message) {
+    Fail(message);
+    return false;
+}
+
+std::string DemoHost::NameOf(void* record) {
+    const SongMachine* machine = song_.OfRecord(record);
+    return machine ? Shown(machine->name) : "?";
+}
+
+bool DemoHost::NewMachine(host_kit::DataInput* input) {
+    void* created = library_.createMachine();
+    if (!created) return false;
+    machine_ = std::make_unique<host_kit::Machine>(created);
+    machine_->GiveServices(*this);
+    ticks_ = 0;
+    machine_->Init(input);
+    return true;
+}
+
+bool DemoHost::RunStep(const Step& step) {
+    switch (step.kind) {
+    case StepKind::Position:
+        Say("> position %d\n", step.value);
+        song_.Position() = step.value;
+        screen_.Redraw();
+        return true;
+    case StepKind::Mute: {
+        const std::string state = step.mute == kMuted ? "on" : step.mute == kUnmuted ? "off" : MuteWord(step.mute);
+        Say("> mute %s %s\n", Quoted(step.text).c_str(), state.c_str());
+        song_.MuteOf(*song_.Find(step.text)) = step.mute;
+        screen_.Redraw();
+        return true;
+    }
+    case StepKind::Save: return Save(step);
+    case StepKind::Load: return Load(step);
+    case StepKind::Tick:
+        for (std::int32_t i = 0; i < step.value; ++i) Tick();
+        return true;
+    case StepKind::List:
+        Say("> list\n");
+        ReportSong(song_);
+        return true;
+    case StepKind::Verify: Verify(step.text); return true;
+    case StepKind::ExpectMute: {
+        const std::uint8_t now = song_.MuteOf(*song_.Find(step.text));
+        std::string what = Quoted(step.text) + " is " + MuteWord(now);
+        if (now != step.mute) what += ", expected " + MuteWord(step.mute);
+        Check(now == step.mute, what);
+        return true;
+    }
+    case StepKind::ExpectPosition: {
+        const std::int32_t now = song_.Position();
+        std::string what = "position is " + std::to_string(now);
+        if (now != step.value) what += ", expected " + std::to_string(step.value);
+        Check(now == step.value, what);
+        return true;
+    }
+    case StepKind::ExpectRepainted:
+        Check(lastTickRepainted_, lastTickRepainted_ ? "the last tick repainted the machine view"
+                                                     : "the last tick did not repaint the machine view");
+        return true;
+    case StepKind::Rename:
+        Say("> rename %s %s\n", Quoted(step.text).c_str(), Quoted(step.newName).c_str());
+        song_.Find(step.text)->name = step.newName;
+        screen_.Redraw();
+        return true;
+    case StepKind::About: About(); return true;
+    }
+    return true;
+}
+
+void DemoHost::Check(bool held, const std::string& what) {
+    Say("> expect: %s: %s\n", what.c_str(), held ? "ok" : "FAILED");
+    ++checks_;
+    if (!held) ++failures_;
+}
+
+bool DemoHost::Save(const Step& step) {
+    Say("> save %s\n", step.text.c_str());
+    host_kit::OutputStream output;
+    machine_->Save(&output);
+    const std::string path = BlockPath(blocksDir_, step.text);
+    if (!WriteBlockFile(path, output.bytes)) return Stop("cannot write the block file " + path);
+    saved_[step.text] = song_.Take();
+    loadedOver_.erase(step.text);
+    ReportSaved(output.bytes);
+    return true;
+}
+
+bool DemoHost::Load(const Step& step) {
+    Say("> load %s\n", step.text.c_str());
+    const std::string path = BlockPath(blocksDir_, step.text);
+    std::vector<std::uint8_t> bytes;
+    if (!ReadBlockFile(path, bytes)) return Stop("cannot read the block file " + path);
+    loadedOver_[step.text] = song_.Take();
+    machine_.reset();
+    host_kit::InputStream input(bytes);
+    if (!NewMachine(&input)) return Stop("CreateMachine returned null");
+    Say("  a fresh machine read %zu of %zu bytes in init; the position is now %d\n", input.Consumed(), bytes.size(),
+        song_.Position());
+    return true;
+}
+
+void DemoHost::Tick() {
+    const Snapshot before = song_.Take();
+    const int paints = screen_.Paints();
+    machine_->Tick();
+    ++ticks_;
+    Screen::PumpMessages();
+    lastTickRepainted_ = screen_.Paints() > paints;
+    Say("> tick %d of this machine%s\n", ticks_, lastTickRepainted_ ? ": machine view repainted" : "");
+    ReportChanges(song_, before);
+}
+
+// The musician picks "&About..." from the machine's menu, reads the box and closes it.
+void DemoHost::About() {
+    Say("> about\n");
+    ++checks_;
+    host_kit::Machine& machine = *machine_;
+    const ReadBox box = ReadBoxOpenedBy([&machine] { machine.Command(kAboutEntry); });
+    Screen::PumpMessages();
+    if (!box.seen) {
+        Say("  the machine showed no About window: FAILED\n");
+        ++failures_;
+        return;
+    }
+    const bool owned = box.owner == screen_.Main();
+    ReportBox(box, owned);
+    if (!owned) ++failures_;
+}
+
+void DemoHost::Verify(const std::string& file) {
+    Say("> verify %s\n", file.c_str());
+    ++checks_;
+    const auto over = loadedOver_.find(file);
+    if (!ReportRoundTrip(song_, saved_[file], over != loadedOver_.end() ? &over->second : nullptr, song_.Take()))
+        ++failures_;
+}
+
+}  // namespace demo
