@@ -45,8 +45,8 @@ function(keeper_release_dll target)
   add_custom_target(velkor_sorvane_release ALL DEPENDS ${KEEPER_DLL} ${KEEPER_DEBUG_FILE})
 endfunction()
 
-# The zip holds the DLL and the musicians' README.txt; SHA256SUMS lists the DLL and
-# the zip. The zip's times are those of the last commit.
+# The zip holds the DLL, the musicians' README.txt and the licence; SHA256SUMS lists
+# the DLL and the zip. The zip's times are those of the last commit.
 # The Python that runs the packaging and the checks of the built file: the first
 # python3 on the PATH that has pefile (one of pyenv's may not).
 function(keeper_python_with_pefile result candidate)
@@ -61,7 +61,7 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_custom_target(release_package
   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/release/package.py
           --version ${PROJECT_VERSION} --source-dir ${CMAKE_SOURCE_DIR} --dll ${KEEPER_DLL} --debug-file ${KEEPER_DEBUG_FILE}
-          --readme ${CMAKE_SOURCE_DIR}/tools/release/README.txt
+          --readme ${CMAKE_SOURCE_DIR}/tools/release/README.txt --license ${CMAKE_SOURCE_DIR}/LICENSE
           --zip-name ${KEEPER_ZIP_NAME} --out-dir ${KEEPER_PACKAGE_DIR}
   COMMENT "Packaging ${KEEPER_ZIP_NAME}"
   VERBATIM)
