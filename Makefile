@@ -26,7 +26,7 @@ help:
 	@echo "make dist         builds the release in dist/: the DLL, its .debug file, the zip and SHA256SUMS"
 	@echo "make demo         builds what the demo needs and shows the machine at work in a host under Wine"
 	@echo "make block-check  builds the block checker, build/native/tools/block-check"
-	@echo "make check        runs every test (about 5 minutes, 4 of them fuzzing: FUZZ_SECONDS=5 make check"
+	@echo "make check        runs every test (about 6 minutes, 3 of them fuzzing: FUZZ_SECONDS=5 make check"
 	@echo "                  for less) and ends with a summary; its steps, each a target of its own:"
 	@echo "  check-native                native unit tests, with AddressSanitizer and UBSan"
 	@echo "  check-windows               the tests under Wine, on a virtual display"

@@ -3,7 +3,7 @@
 places pefile reads from the export table, come back as the function and the line of
 its definition; offsets that are no code, lie outside the DLL or meet a .debug file of
 another build are told apart by the exit status.
-Usage: symbolize_test.py "Velkor Sorvane.dll" (its .debug file beside it)."""
+Usage: symbolize_test.py DLL (the release DLL, its .debug file beside it)."""
 
 import os
 import re
