@@ -24,7 +24,8 @@ all: dll block-check
 help:
 	@echo "make              builds $(DIST_DLL) (stripped, as it ships) and the block checker"
 	@echo "make dist         builds the release in dist/: the DLL, its .debug file, the zip and SHA256SUMS"
-	@echo "make demo         builds what the demo needs and shows the machine at work in a host under Wine"
+	@echo "make demo         builds what the demo needs (the DLL, the demo host, the block checker) and shows"
+	@echo "                  the machine at work in a host under Wine"
 	@echo "make block-check  builds the block checker, build/native/tools/block-check"
 	@echo "make check        runs every test (about 6 minutes, 3 of them fuzzing: FUZZ_SECONDS=5 make check"
 	@echo "                  for less) and ends with a summary; its steps, each a target of its own:"
@@ -68,8 +69,10 @@ dist: setup
 	@tools/check_dll.py "$(DIST_DLL)"
 	@echo "built the release in dist/"
 
-# The DLL, the demo host and the block checker's Windows build: nothing else.
-demo: dll
+# The DLL, the demo host and the block checker's Windows build, which the demo
+# runs, and the block checker's native build, for a look at the demo's block
+# afterwards: nothing else.
+demo: dll block-check
 	@$(STEP) $(LOGS)/demo-build.log "building the demo host and the block checker" \
 	  cmake --build --preset windows -j --target demo-host block-check
 	@DEMO_DLL="$(DIST_DLL)" xvfb-run -a tools/demo.sh
