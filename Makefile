@@ -73,7 +73,7 @@ dist: setup
 # runs, and the block checker's native build, for a look at the demo's block
 # afterwards: nothing else.
 demo: dll block-check
-	@$(STEP) $(LOGS)/demo-build.log "building the demo host and the block checker" \
+	@$(STEP) $(LOGS)/demo-build.log "building the demo host and the block checker for Windows" \
 	  cmake --build --preset windows -j --target demo-host block-check
 	@DEMO_DLL="$(DIST_DLL)" xvfb-run -a tools/demo.sh
 
