@@ -136,3 +136,6 @@ if __name__ == "__main__":
         sys.exit(main(sys.argv))
     except KeyboardInterrupt:
         sys.exit(130)
+    except Exception as error:  # a fault of this tool: one line, not a traceback
+        print(f"check_reproducible.py: unexpected error, a fault of this tool: {error!r}", file=sys.stderr)
+        sys.exit(2)

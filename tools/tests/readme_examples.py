@@ -95,3 +95,6 @@ if __name__ == "__main__":
         sys.exit(main(sys.argv))
     except KeyboardInterrupt:
         sys.exit(130)
+    except Exception as error:  # a fault of this tool: one line, not a traceback
+        print(f"readme_examples.py: unexpected error, a fault of this tool: {error!r}", file=sys.stderr)
+        sys.exit(2)
