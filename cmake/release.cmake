@@ -23,7 +23,6 @@ set(KEEPER_RELEASE_COMPILE_OPTIONS
 set(KEEPER_RELEASE_LINK_OPTIONS
   -Wl,--gc-sections -Wl,--no-insert-timestamp -Wl,--image-base=0x6a700000)
 
-set(KEEPER_DLL_NAME "Velkor Sorvane.dll")
 set(KEEPER_DLL "${CMAKE_BINARY_DIR}/${KEEPER_DLL_NAME}")
 set(KEEPER_DEBUG_FILE "${CMAKE_BINARY_DIR}/${KEEPER_DLL_NAME}.debug")
 set(KEEPER_PACKAGE_DIR "${CMAKE_BINARY_DIR}/package")
@@ -46,17 +45,27 @@ function(keeper_release_dll target)
   add_custom_target(velkor_sorvane_release ALL DEPENDS ${KEEPER_DLL} ${KEEPER_DEBUG_FILE})
 endfunction()
 
-# The zip holds the DLL and the musicians' README.txt; SHA256SUMS lists the DLL and
-# the zip. The zip's times are those of the last commit.
+# The zip holds the DLL, the musicians' README.txt and the licence; SHA256SUMS lists
+# the DLL and the zip. The zip's times are those of the last commit.
+# The Python that runs the packaging and the checks of the built file: the first
+# python3 on the PATH that has pefile (one of pyenv's may not).
+function(keeper_python_with_pefile result candidate)
+  execute_process(COMMAND ${candidate} -c "import pefile" RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+  if(NOT status EQUAL 0)
+    set(${result} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+find_program(Python3_EXECUTABLE NAMES python3 VALIDATOR keeper_python_with_pefile
+             DOC "Python 3 with pefile, for the release and the checks of the built DLL")
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_custom_target(release_package
   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/release/package.py
           --version ${PROJECT_VERSION} --source-dir ${CMAKE_SOURCE_DIR} --dll ${KEEPER_DLL} --debug-file ${KEEPER_DEBUG_FILE}
-          --readme ${CMAKE_SOURCE_DIR}/tools/release/README.txt
+          --readme ${CMAKE_SOURCE_DIR}/tools/release/README.txt --license ${CMAKE_SOURCE_DIR}/LICENSE
           --zip-name ${KEEPER_ZIP_NAME} --out-dir ${KEEPER_PACKAGE_DIR}
   COMMENT "Packaging ${KEEPER_ZIP_NAME}"
   VERBATIM)
 add_dependencies(release_package velkor_sorvane_release)
 
 # A crash report's offset into the stripped DLL, turned back into function and line.
-add_test(NAME symbolize COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tools/tests/symbolize_test.py ${KEEPER_DLL})
+add_test(NAME symbolize COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/tests/symbolize_test.py ${KEEPER_DLL})

@@ -90,7 +90,10 @@ void WriteLoaded(const AboutFacts& facts, BoundedText& text) noexcept {
     const BlockReading& reading = facts.reading;
     if (reading.end == End::OtherVersion) {
         if (reading.version == 0) {
-            text.Add("The song was saved on a host that does not save mute states: it brought none.\n");
+            // An empty block reads as version 0 too: the machine cannot tell the two apart.
+            text.Add("The song's saved data for this machine is empty: the song was saved on a host that does not "
+                     "save mute states (one that reports version 0), or the data was lost. It brought no mute "
+                     "states and no position.\n");
         } else {
             text.Add("The song's saved data has version ").Number(reading.version)
                 .Add(", which this machine does not read: nothing was taken from it.\n");

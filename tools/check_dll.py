@@ -5,14 +5,19 @@ own libraries and no resource-loading function, and carries exactly one resource
 the "SKIN" bitmap. And as it ships: at most 64 KiB, stripped, with a debug link to
 its .debug file, and no time of the build in it. When the .debug file lies beside
 it, its CRC-32 must be the link's, and its symbols show that nothing in the module
-can raise an exception or format text. Usage: check_dll.py MODULE.dll; exit status
-1 on any fault."""
+can raise an exception or format text.
+
+usage: tools/check_dll.py MODULE.dll
+Exit status 0 when every check holds, 1 on any fault, 2 for bad input."""
 
 import os
 import struct
 import sys
 
-import pefile
+try:
+    import pefile
+except ImportError:
+    sys.exit("check_dll.py: the Python module pefile is missing: install python3-pefile (make runs tools/setup.sh)")
 
 import debug_link
 
@@ -182,11 +187,30 @@ def check_resources(pe):
     return faults
 
 
+def usage_error(message):
+    print(f"check_dll.py: {message} (tools/check_dll.py --help shows the usage)", file=sys.stderr)
+    return 2
+
+
 def main(argv):
-    if len(argv) != 2:
-        print("usage: check_dll.py MODULE.dll")
+    args = argv[1:]
+    if "--help" in args or "-h" in args:
+        print(__doc__.split("\n\n", 1)[1])
+        return 0
+    for arg in args:
+        if arg.startswith("-"):
+            return usage_error(f"unknown option {arg}")
+    if len(args) != 1:
+        return usage_error("give one DLL" if not args else f"give one DLL, not {len(args)}")
+    path = args[0]
+    try:
+        faults = check(path)
+    except OSError as error:
+        print(f"check_dll.py: {path}: cannot read it: {error.strerror or error}", file=sys.stderr)
         return 2
-    faults = check(argv[1])
+    except pefile.PEFormatError as error:
+        print(f"check_dll.py: {path} is not a Windows DLL ({error})", file=sys.stderr)
+        return 2
     for fault in faults:
         print(f"FAILED: {fault}")
     print("module file: " + ("FAILED" if faults else "PASSED") + f", {len(faults)} faults")
@@ -194,4 +218,10 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    try:
+        sys.exit(main(sys.argv))
+    except KeyboardInterrupt:
+        sys.exit(130)
+    except Exception as error:  # a fault of this tool: one line, not a traceback
+        print(f"check_dll.py: unexpected error, a fault of this tool: {error!r}", file=sys.stderr)
+        sys.exit(2)

@@ -5,14 +5,18 @@ files git tracks or would track, changed or not) into each, builds the release i
 each, one after the other, and compares the DLL, its .debug file, the zip and
 SHA256SUMS byte for byte.
 
-Usage: tools/check_reproducible.py [--keep]; exit status 1 when a file differs.
---keep leaves the two trees in place for a look at the difference."""
+usage: tools/check_reproducible.py [--keep]
+  --keep   leave the two trees in place for a look at the difference
+Exit status 0 when the two builds are the same, 1 when a file differs, 2 for bad
+input or a build that fails. Each step prints a line when it starts and when it
+ends, and a long build says every 15 seconds that it is still going."""
 
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # Two places unlike in every way a path can leak into a build: length, depth, a blank.
@@ -36,12 +40,35 @@ def copy_tree(files, tree):
         shutil.copy(os.path.join(SOURCE_DIR, name), target)
 
 
-def build(tree):
-    for command in (["cmake", "--preset", "windows"], ["cmake", "--build", "--preset", "dist", "-j", JOBS]):
-        done = subprocess.run(command, cwd=tree, capture_output=True, text=True)
-        if done.returncode != 0:
-            sys.stdout.write(done.stdout + done.stderr)
-            raise SystemExit(f"check_reproducible: {' '.join(command)} failed in {tree}")
+class Failed(Exception):
+    pass
+
+
+def run_quietly(command, cwd, what):
+    """Runs the command with its output kept back, saying every 15 seconds that it
+    still runs; shows the output only when it fails."""
+    start = time.monotonic()
+    with tempfile.TemporaryFile(mode="w+") as log:
+        process = subprocess.Popen(command, cwd=cwd, stdout=log, stderr=subprocess.STDOUT, text=True)
+        while True:
+            try:
+                status = process.wait(timeout=15)
+                break
+            except subprocess.TimeoutExpired:
+                print(f"  {what}: still running, {time.monotonic() - start:.0f} s", flush=True)
+        if status != 0:
+            log.seek(0)
+            sys.stdout.write(log.read())
+            raise Failed(f"{' '.join(command)} failed in {cwd}")
+    return time.monotonic() - start
+
+
+def build(tree, number):
+    what = f"build {number} of 2"
+    print(f"{what}: configuring and building the release in {tree}", flush=True)
+    seconds = run_quietly(["cmake", "--preset", "windows"], tree, what)
+    seconds += run_quietly(["cmake", "--build", "--preset", "dist", "-j", JOBS], tree, what)
+    print(f"{what}: done in {seconds:.0f} s", flush=True)
 
 
 def first_difference(a, b):
@@ -51,15 +78,27 @@ def first_difference(a, b):
     return min(len(a), len(b))
 
 
+def usage_error(message):
+    print(f"check_reproducible.py: {message} (tools/check_reproducible.py --help shows the usage)", file=sys.stderr)
+    return 2
+
+
 def main(argv):
-    keep = "--keep" in argv[1:]
+    args = argv[1:]
+    if "--help" in args or "-h" in args:
+        print(__doc__.split("\n\n", 1)[1])
+        return 0
+    for arg in args:
+        if arg != "--keep":
+            return usage_error(f"unknown option {arg}" if arg.startswith("-") else f"it takes no argument, not {arg}")
+    keep = "--keep" in args
     work = tempfile.mkdtemp(prefix="velkor-reproducible.")
     try:
         files = tracked_files()
         trees = [os.path.join(work, tree) for tree in TREES]
-        for tree in trees:
+        for number, tree in enumerate(trees, 1):
             copy_tree(files, tree)
-            build(tree)
+            build(tree, number)
         first, second = (os.path.join(tree, PACKAGE) for tree in trees)
         names = sorted(os.listdir(first))
         if names != sorted(os.listdir(second)):
@@ -82,6 +121,9 @@ def main(argv):
         print("reproducible build: " + ("FAILED" if faults else "PASSED") +
               f", {len(names)} files compared from {trees[0]} and {trees[1]}")
         return 1 if faults else 0
+    except (Failed, OSError, subprocess.CalledProcessError) as error:
+        print(f"check_reproducible.py: {error}", file=sys.stderr)
+        return 2
     finally:
         if keep:
             print(f"the two builds are kept in {work}")
@@ -90,4 +132,10 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    try:
+        sys.exit(main(sys.argv))
+    except KeyboardInterrupt:
+        sys.exit(130)
+    except Exception as error:  # a fault of this tool: one line, not a traceback
+        print(f"check_reproducible.py: unexpected error, a fault of this tool: {error!r}", file=sys.stderr)
+        sys.exit(2)

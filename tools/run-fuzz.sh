@@ -9,34 +9,53 @@
 # is kept in BUILD_DIR/fuzz/artifacts; run the fuzzer on that file to replay it.
 set -euo pipefail
 
+usage() {
+    echo "usage: tools/run-fuzz.sh BUILD_DIR SECONDS [libFuzzer flags...]"
+    echo "Runs each fuzz target of BUILD_DIR (FUZZ_TARGETS, default: saved_block_fuzz block_check_fuzz)"
+    echo "for SECONDS; each campaign's output goes to BUILD_DIR/fuzz/logs/TARGET.log and one line"
+    echo "tells its runs, its time and whether it failed, with the failing input's file."
+    echo "Exit status 0 when no campaign failed, 1 when one did, 2 for a wrong call."
+}
+
+case ${1:-} in
+--help | -h) usage; exit 0 ;;
+-*) echo "run-fuzz.sh: unknown option $1 (tools/run-fuzz.sh --help shows the usage)" >&2; exit 2 ;;
+esac
 if [ $# -lt 2 ]; then
-    echo "usage: $0 BUILD_DIR SECONDS [libFuzzer flags...]" >&2
+    echo "run-fuzz.sh: give the build folder and the seconds (tools/run-fuzz.sh --help shows the usage)" >&2
     exit 2
 fi
 build=$1
 seconds=$2
 shift 2
+case $seconds in
+'' | *[!0-9]*) echo "run-fuzz.sh: the seconds are a whole number, not '$seconds'" >&2; exit 2 ;;
+esac
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 artifacts=$build/fuzz/artifacts
-mkdir -p "$artifacts"
+logs=$build/fuzz/logs
+mkdir -p "$artifacts" "$logs"
 
 # The saved block's fuzzer ends the run at any allocation above 64 MiB (an option
 # built into it): no request of the machine comes near that.
 # -rss_limit_mb and -malloc_limit_mb keep their default of 2048 MiB: a run above it
 # fails. That holds for a 32-bit build too, whose AddressSanitizer still leaves over
 # 3 GiB of heap, so a blow-up is reported as one before allocations start to fail.
+failed=0
 for target in ${FUZZ_TARGETS:-saved_block_fuzz block_check_fuzz}; do
     fuzzer=$build/fuzz/$target
     if [ ! -x "$fuzzer" ]; then
-        echo "$fuzzer is missing: configure and build with the fuzz preset (or fuzz32) first" >&2
+        echo "run-fuzz.sh: $fuzzer is missing: configure and build with the fuzz preset (or fuzz32) first" >&2
         exit 2
     fi
     work=$build/fuzz/corpus-$target
     mkdir -p "$work"
     cp -n "$source_dir"/fuzz/corpus/* "$work"/
+    log=$logs/$target.log
 
-    echo "fuzzing $target for $seconds seconds"
+    printf 'fuzzing %s for %s s ... ' "$target" "$seconds"
+    start=$(date +%s)
     status=0
     "$fuzzer" \
         -max_total_time="$seconds" \
@@ -44,10 +63,18 @@ for target in ${FUZZ_TARGETS:-saved_block_fuzz block_check_fuzz}; do
         -max_len=2048 \
         -print_final_stats=1 \
         -artifact_prefix="$artifacts"/ \
-        "$@" "$work" 2>&1 || status=$?
-
-    if [ "$status" -ne 0 ]; then
-        echo "fuzzing $target failed (status $status); the failing input is in $artifacts" >&2
-        exit 1
+        "$@" "$work" >"$log" 2>&1 || status=$?
+    elapsed=$(($(date +%s) - start))
+    runs=$(sed -n 's/^stat::number_executed_units: *//p' "$log" | tail -n 1)
+    [ -n "$runs" ] || runs=$(sed -n 's/^#\([0-9][0-9]*\).*/\1/p' "$log" | tail -n 1)
+    if [ "$status" -eq 0 ]; then
+        echo "${runs:-?} runs in $elapsed s, no failure (log: $log)"
+    else
+        failed=1
+        crash=$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$log" | tail -n 1)
+        echo "FAILED (status $status) after ${runs:-?} runs in $elapsed s; the failing input: ${crash:-none written}" \
+             "(log: $log; run $fuzzer on the input to replay it)"
+        tail -n 30 "$log"
     fi
 done
+exit "$failed"

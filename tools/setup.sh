@@ -5,20 +5,69 @@
 # GoogleTest, Google Benchmark and pefile.
 set -eu
 
-packages="make cmake g++ clang lld libclang-rt-14-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
-lib32stdc++-12-dev lib32gcc-12-dev libc6-dev-i386
-g++-mingw-w64-i686 wine wine32:i386 xvfb xauth python3 python3-pefile"
+usage() {
+    cat <<'EOF'
+usage: tools/setup.sh
+Installs, with apt-get, the Debian packages that building and testing need and
+that this machine lacks; says which ones before it installs them. Uses sudo when
+not run as root, and adds the i386 architecture for Wine's 32-bit part.
+Exit status 0 when everything is there, 2 for a wrong call; else apt-get's status.
+EOF
+}
+
+for arg in "$@"; do
+    case $arg in
+    --help | -h) usage; exit 0 ;;
+    -*) echo "setup.sh: unknown option $arg (tools/setup.sh --help shows the usage)" >&2; exit 2 ;;
+    *) echo "setup.sh: it takes no argument, not $arg (tools/setup.sh --help shows the usage)" >&2; exit 2 ;;
+    esac
+done
+
+# Each package, and what it is for.
+packages="
+make|the build
+cmake|the build
+g++|the native unit tests
+clang|the fuzz targets (libFuzzer)
+lld|the host built in Microsoft's C++ ABI
+libclang-rt-14-dev|the fuzz targets' runtime
+googletest|GoogleTest's sources, built for Windows
+libgtest-dev|the native unit tests
+libgmock-dev|the native unit tests
+libbenchmark-dev|the benchmarks
+lib32stdc++-12-dev|the 32-bit fuzz build
+lib32gcc-12-dev|the 32-bit fuzz build
+libc6-dev-i386|the 32-bit fuzz build
+g++-mingw-w64-i686|the 32-bit Windows DLL and test programs
+wine|running the Windows programs
+wine32:i386|running the 32-bit Windows programs
+xvfb|a virtual display for the tests that open windows
+xauth|a virtual display for the tests that open windows
+python3|the release and the checks of the built DLL
+python3-pefile|the checks of the built DLL and tools/symbolize"
 
 missing=""
-for package in $packages; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing="$missing $package"
+described=""
+newline='
+'
+IFS="$newline"
+for entry in $packages; do
+    package=${entry%%|*}
+    why=${entry#*|}
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" && continue
+    missing="$missing $package"
+    described="$described  $package  ($why)$newline"
 done
+unset IFS
 [ -z "$missing" ] && exit 0
 
-echo "installing:$missing"
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
+echo "set-up: these packages are missing; installing them now with ${sudo:+sudo }apt-get:"
+printf '%s' "$described"
 export DEBIAN_FRONTEND=noninteractive
 dpkg --print-foreign-architectures | grep -qx i386 || $sudo dpkg --add-architecture i386
 $sudo apt-get update -q
+# shellcheck disable=SC2086
 $sudo apt-get install -y -q $missing
+echo "set-up: installed:$missing"

@@ -223,6 +223,12 @@ TEST_F(About, StoredNamesAreShownSafely) {
         for (const unsigned char c : line) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "byte " << int{c} << " in " << line;
 }
 
+// What a reader takes from a version-0 host's block and from no data at all is the
+// same, so the text names both causes.
+const std::string kEmptyData =
+    "The song's saved data for this machine is empty: the song was saved on a host that does not save mute states "
+    "(one that reports version 0), or the data was lost. It brought no mute states and no position.";
+
 // A block the machine could not use whole: what it did not read, and what it used.
 TEST_F(About, ABlockItCouldNotUseWholeIsNamed) {
     struct Case {
@@ -236,10 +242,8 @@ TEST_F(About, ABlockItCouldNotUseWholeIsNamed) {
          {"The song's saved data has version 999, which this machine does not read: nothing was taken from it."}},
         {"a negative version", Concat({Word(-1), Word(0)}), 0,
          {"The song's saved data has version -1, which this machine does not read: nothing was taken from it."}},
-        {"no data at all", {}, 0,
-         {"The song was saved on a host that does not save mute states: it brought none."}},
-        {"the empty block of a version-0 host", Word(0), 2,
-         {"The song was saved on a host that does not save mute states: it brought none."}},
+        {"no data at all: lost", {}, 0, {kEmptyData}},
+        {"the empty block of a version-0 host", Word(0), 2, {kEmptyData}},
         {"a newer version", Concat({Word(1002), Record(Stored("Kick"), 1), Word(0)}), 0,
          {"The song's saved data has version 1002, newer than this machine: it was read as version 1000, without a "
           "position.",

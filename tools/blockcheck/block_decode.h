@@ -2,8 +2,9 @@
 // notes every place where that reader stops early or takes the bytes otherwise
 // than their writer meant. Where the block ends inside a value, it tells what the
 // reader makes of it: the missing bytes read as 0, so a cut word is the bytes that
-// are there, a cut name is filled with zeros and a missing mute byte is 0. Never
-// reads outside the given bytes, never allocates by a count found in them.
+// are there, a cut name is filled with zeros and a missing mute byte is 0. Takes
+// from its source only the bytes the reader would take, then counts the rest
+// without keeping it; never allocates by a count found in the bytes.
 #pragma once
 
 #include <cstddef>
@@ -55,7 +56,22 @@ struct DecodedBlock {
     bool Good() const { return problems.empty(); }
 };
 
+// Where the bytes come from: a file, or bytes in memory.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // Copies up to `count` of the next bytes into `to` and returns how many; 0 at the end.
+    virtual std::size_t Read(std::uint8_t* to, std::size_t count) = 0;
+    // Passes over every byte left and returns how many there were; the default reads
+    // them a piece at a time and drops them.
+    virtual std::size_t SkipRest();
+};
+
+DecodedBlock DecodeBlock(ByteSource& source);
 DecodedBlock DecodeBlock(const std::uint8_t* bytes, std::size_t size);
+
+// "1 byte", "2 bytes", "0 bytes".
+std::string Counted(std::size_t count, const char* one, const char* many);
 
 // A name shown safely: printable ASCII as it is, quote and backslash escaped,
 // every other byte as \xNN; no more than `limit` bytes are shown.

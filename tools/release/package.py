@@ -1,13 +1,13 @@
 #!/usr/bin/python3
 """Makes the release: copies the DLL and its .debug file into the output folder and
-writes there the zip for musicians (the DLL, and README.txt with the version in place
-of @VERSION@) and SHA256SUMS (the DLL and the zip). The same inputs give the same
+writes there the zip for musicians (the DLL, README.txt with the version in place
+of @VERSION@, and the licence as LICENSE.txt) and SHA256SUMS (the DLL and the zip). The same inputs give the same
 bytes: the zip's entries are in a fixed order with fixed attributes, and they carry
 the time of the last commit (SOURCE_DATE_EPOCH when it is set, else `git log -1` of
 the source folder).
 
-Usage: package.py --version VERSION --source-dir DIR --dll DLL --debug-file DEBUG
-                  --readme README.txt --zip-name NAME.zip --out-dir DIR"""
+usage: package.py --version VERSION --source-dir DIR --dll DLL --debug-file DEBUG
+                  --readme README.txt --license LICENSE --zip-name NAME.zip --out-dir DIR"""
 
 import argparse
 import hashlib
@@ -44,11 +44,22 @@ def zip_entry(name, seconds):
     return entry
 
 
-def musicians_text(readme, version):
-    """README.txt with Windows line ends, so that every Windows editor shows its lines."""
-    with open(readme, encoding="utf-8") as f:
-        text = f.read().replace("@VERSION@", version)
-    return text.replace("\r\n", "\n").replace("\n", "\r\n").encode("ascii")
+def underlined(text):
+    """Each heading's underline of = or - as long as the heading above it."""
+    lines = text.split("\n")
+    for i in range(1, len(lines)):
+        line, above = lines[i], lines[i - 1]
+        if line and above.strip() and set(line) in ({"="}, {"-"}):
+            lines[i] = line[0] * len(above)
+    return "\n".join(lines)
+
+
+def musicians_text(path, version):
+    """A text for musicians with Windows line ends, so that every Windows editor shows
+    its lines; the version in place of @VERSION@."""
+    with open(path, encoding="utf-8") as f:
+        text = underlined(f.read().replace("\r\n", "\n").replace("@VERSION@", version))
+    return text.replace("\n", "\r\n").encode("ascii")
 
 
 def sha256(path):
@@ -58,7 +69,8 @@ def sha256(path):
 
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    for option in ("--version", "--source-dir", "--dll", "--debug-file", "--readme", "--zip-name", "--out-dir"):
+    for option in ("--version", "--source-dir", "--dll", "--debug-file", "--readme", "--license", "--zip-name",
+                   "--out-dir"):
         parser.add_argument(option, required=True)
     args = parser.parse_args(argv[1:])
 
@@ -75,6 +87,7 @@ def main(argv):
     with zipfile.ZipFile(zip_path, "w") as archive:
         archive.writestr(zip_entry(dll_name, seconds), dll_bytes, compresslevel=9)
         archive.writestr(zip_entry("README.txt", seconds), musicians_text(args.readme, args.version), compresslevel=9)
+        archive.writestr(zip_entry("LICENSE.txt", seconds), musicians_text(args.license, args.version), compresslevel=9)
 
     with open(os.path.join(args.out_dir, "SHA256SUMS"), "w", encoding="utf-8", newline="\n") as sums:
         for path in (dll, zip_path):

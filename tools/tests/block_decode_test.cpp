@@ -2,6 +2,7 @@
 // and message for every way a reader would read a block otherwise than meant.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -83,9 +84,8 @@ struct BadCase {
 TEST(DecodeBlock, BadBlocksNameTheOffsetOfEachProblem) {
     const Bytes versionOnly = W(1001);
     const std::vector<BadCase> cases = {
-        {"no bytes at all", {}, {0}, "the block is empty"},
+        {"no bytes at all", {}, {0}, "the file is empty, which is not the empty block"},
         {"version cut off", {0xE9, 0x03}, {0}, "version is cut off after 2 of its 4 bytes: a reader takes it as 1001"},
-        {"the empty block", W(0), {0}, "version 0 is below 1000: a reader stops here"},
         {"version 999, records after it", W(999) + Rec("Kick", 1) + W(0), {0, 4}, "below 1000"},
         {"version -1", W(-1), {0}, "version -1 is below 1000"},
         {"version 1002 takes the pos word as a count", W(1002) + W(0) + W(0), {0, 8},
@@ -100,14 +100,14 @@ TEST(DecodeBlock, BadBlocksNameTheOffsetOfEachProblem) {
         {"a negative count with records after it", W(1001) + W(16) + W(-5) + Rec("Kick", 1) + W(0), {8, 12},
          "count -5 is negative"},
         {"bytes after the terminator", kWorkedExample + Bytes{0xAA, 0xBB}, {22},
-         "2 byte(s) after the terminator, which a reader never reads"},
+         "2 bytes after the terminator, which a reader never reads"},
         {"a name cut off", W(1001) + W(16) + W(5) + Bytes{'K', 'i'}, {12},
-         "record 1 declares 5 name byte(s) but only 2 remain"},
+         "record 1 declares 5 name bytes but only 2 remain"},
         {"the longest name with little after it", W(1000) + W(65536) + Bytes{'A'}, {8},
-         "declares 65536 name byte(s) but only 1 remain"},
+         "declares 65536 name bytes but only 1 remains:"},
         {"a count above the name limit", W(1001) + W(16) + Rec("Kick", 1) + W(65537) + Bytes{'A'}, {18, 22},
-         "count 65537 is above 65536, the longest name a reader takes: the reader stops here, keeping the 1 "
-         "record(s) before it"},
+         "count 65537 is above 65536, the longest name a reader takes: the reader stops here, keeping the record "
+         "before it"},
         {"the largest count", W(1000) + W(0x7FFFFFFF), {4}, "count 2147483647 is above 65536"},
         {"the mute byte missing", W(1001) + W(16) + Rec("A", 0) + W(3) + Bytes{'B', 'C', 0}, {22},
          "record 2 ends before its mute byte"},
@@ -123,10 +123,97 @@ TEST(DecodeBlock, BadBlocksNameTheOffsetOfEachProblem) {
     }
 }
 
-TEST(DecodeBlock, TheEmptyBlockIsNamedAsSuch) {
-    EXPECT_NE(Decode(W(0)).problems[0].message.find("empty block of a host that reported version 0"),
-              std::string::npos);
-    EXPECT_EQ(Decode(W(0) + W(0)).problems[0].message.find("empty block"), std::string::npos);
+// The machine writes these four bytes alone while its host reports version 0: a
+// good block, which a reader takes as version 0. Neither an empty file nor the
+// four bytes with more after them are that block.
+TEST(DecodeBlock, TheEmptyBlockOfAVersion0HostIsGood) {
+    const DecodedBlock block = Decode(W(0));
+    EXPECT_TRUE(block.Good());
+    EXPECT_EQ(block.readTo, 4u);
+    EXPECT_EQ(blockcheck::FormatReport("empty.blk", block),
+              "empty.blk: 4 bytes\n"
+              "  offset  field       value\n"
+              "       0  version     0\n"
+              "good: the empty block that the machine writes while its host reports version 0; a reader takes "
+              "version 0 from it, sets no position and restores no mute state\n");
+
+    const DecodedBlock longer = Decode(W(0) + W(0));
+    ASSERT_EQ(longer.problems.size(), 1u);
+    EXPECT_EQ(longer.problems[0].offset, 4u);
+    EXPECT_EQ(longer.problems[0].message, "4 bytes after the version, which a reader never reads");
+
+    EXPECT_EQ(blockcheck::FormatReport("lost.blk", Decode({})),
+              "lost.blk: 0 bytes\n"
+              "  offset  field       value\n"
+              "problem at offset 0: the file is empty, which is not the empty block: that one is the 4 bytes 00 00 00 "
+              "00, which the machine writes while its host reports version 0; a reader takes version as 0 and "
+              "restores nothing\n"
+              "bad: a reader would stop early or read this block otherwise than its writer meant\n");
+}
+
+// A source that hands out a block followed by any number of bytes, without holding
+// them, and counts what the decoder asks of it.
+class LongSource : public blockcheck::ByteSource {
+public:
+    LongSource(Bytes block, std::size_t after) : block_(std::move(block)), size_(block_.size() + after) {}
+    std::size_t Read(std::uint8_t* to, std::size_t count) override {
+        const std::size_t got = std::min(count, size_ - at_);
+        for (std::size_t i = 0; i < got; ++i, ++at_) to[i] = at_ < block_.size() ? block_[at_] : 0xAA;
+        read_ += got;
+        return got;
+    }
+    std::size_t SkipRest() override {
+        const std::size_t rest = size_ - at_;
+        at_ = size_;
+        return rest;
+    }
+    std::size_t BytesRead() const { return read_; }
+
+private:
+    Bytes block_;
+    std::size_t size_;
+    std::size_t at_ = 0;
+    std::size_t read_ = 0;
+};
+
+// The checker takes what the reader takes and only counts what lies after it, so
+// that a huge file after a short block costs no memory.
+TEST(DecodeBlock, TakesOnlyWhatTheReaderTakesAndCountsTheRest) {
+    const std::size_t huge = std::size_t{1} << 30;
+    const struct {
+        const char* what;
+        Bytes block;
+        const char* after;
+    } cases[] = {
+        {"after the terminator", kWorkedExample, "the terminator"},
+        {"after a version below 1000", W(999), "the version"},
+        {"after a count above the name limit", W(1000) + W(70000), "that count"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LongSource source(c.block, huge);
+        const DecodedBlock block = blockcheck::DecodeBlock(source);
+        EXPECT_EQ(source.BytesRead(), c.block.size());
+        EXPECT_EQ(block.readTo, c.block.size());
+        EXPECT_EQ(block.size, c.block.size() + huge);
+        EXPECT_EQ(block.problems.back().message,
+                  std::to_string(huge) + " bytes after " + c.after + ", which a reader never reads");
+    }
+}
+
+TEST(FormatReport, CountsReadAsEnglish) {
+    EXPECT_EQ(blockcheck::FormatReport("one.blk", Decode({0x01})).rfind("one.blk: 1 byte\n", 0), 0u);
+    const std::string report = blockcheck::FormatReport("two.blk", Decode(W(1000) + W(1)));
+    EXPECT_NE(report.find("record 1 declares 1 name byte but only 0 remain"), std::string::npos) << report;
+    EXPECT_NE(report.find("(its one byte is not there; a reader takes it as a zero)"), std::string::npos) << report;
+    const std::string cut = blockcheck::FormatReport("cut.blk", Decode(W(1000) + W(3) + Bytes{'A', 'B'}));
+    EXPECT_NE(cut.find("a reader takes the other one as a zero"), std::string::npos) << cut;
+    const Bytes name(257, 'x');
+    const std::string longName = blockcheck::FormatReport("long.blk", Decode(W(1000) + RawRec(name, 0) + W(0)));
+    EXPECT_NE(longName.find("... (1 more byte) (no terminating zero)"), std::string::npos) << longName;
+    EXPECT_NE(longName.find("(1 record)"), std::string::npos) << longName;
+    const std::string records = blockcheck::FormatReport("two.blk", Decode(W(1000) + Rec("A", 0) + Rec("B", 1) + W(70000)));
+    EXPECT_NE(records.find("keeping the 2 records before it"), std::string::npos) << records;
 }
 
 // Every cut of a good block before its last byte is a block that a reader would
@@ -165,7 +252,7 @@ Bytes Reencode(const DecodedBlock& block) {
     Bytes bytes = W(block.version);
     if (block.readsPos) bytes = bytes + W(block.pos);
     for (const auto& record : block.records) bytes = bytes + RawRec(record.name, record.mute);
-    return bytes + W(block.endValue);
+    return block.hasEnd ? bytes + W(block.endValue) : bytes;
 }
 
 TEST(DecodeBlock, AGoodVerdictMeansTheWriterWroteExactlyThese) {
@@ -223,7 +310,7 @@ TEST(FormatReport, ListsEachFieldAtItsOffset) {
               "       4  pos         16\n"
               "       8  record 1    n 5  mute 1  name \"Kick\" (zero-terminated)\n"
               "      18  terminator  0\n"
-              "good: a reader takes every byte as its writer meant (1 record(s))\n");
+              "good: a reader takes every byte as its writer meant (1 record)\n");
 }
 
 TEST(FormatReport, ShowsWhatWasReadAndThenTheProblems) {
@@ -235,7 +322,7 @@ TEST(FormatReport, ShowsWhatWasReadAndThenTheProblems) {
     EXPECT_NE(report.find("      15  terminator  -1 (negative count)\n"
                           "problem at offset 15: count -1 is negative: a reader ends the records here as at a "
                           "terminator\n"
-                          "problem at offset 19: 1 byte(s) after the terminator, which a reader never reads\n"
+                          "problem at offset 19: 1 byte after the terminator, which a reader never reads\n"
                           "bad: "),
               std::string::npos)
         << report;
@@ -274,26 +361,26 @@ TEST(FormatReport, ShowsWhatAReaderMakesOfACutValue) {
          "       4  record 1    n 5 (cut off)  mute 0 (missing)  name \"\" (none of its 5 bytes are there; a reader "
          "takes them all as zeros)\n"
          "problem at offset 4: the count is cut off after 2 of its 4 bytes: a reader takes it as 5 (the missing bytes "
-         "as 0) and keeps record 1 as 5 zero name byte(s) with mute 0, then ends the records at the end of the "
+         "as 0) and keeps record 1 as 5 zero name bytes with mute 0, then ends the records at the end of the "
          "block\n"},
         {"a cut count above the name limit", W(1000) + Rec("A", 3) + Bytes{0x01, 0x00, 0x01},
          "       0  version     1000\n"
          "       4  record 1    n 2  mute 3  name \"A\" (zero-terminated)\n"
          "      11  count       65537 (cut off; above the name limit)\n"
          "problem at offset 11: the count is cut off after 3 of its 4 bytes: a reader takes it as 65537 (the missing "
-         "bytes as 0), above 65536, the longest name a reader takes: it stops there, keeping the 1 record(s) before "
+         "bytes as 0), above 65536, the longest name a reader takes: it stops there, keeping the record before "
          "it\n"},
         {"a terminator cut after two bytes", W(1000) + Rec("A", 3) + Bytes{0x00, 0x00},
          "       0  version     1000\n"
          "       4  record 1    n 2  mute 3  name \"A\" (zero-terminated)\n"
          "      11  terminator  0 (cut off)\n"
          "problem at offset 11: the count is cut off after 2 of its 4 bytes: a reader takes it as 0 and ends the "
-         "records there, keeping the 1 record(s) before it\n"},
+         "records there, keeping the record before it\n"},
         {"a name cut after two bytes", W(1000) + W(5) + Bytes{'K', 'i'},
          "       0  version     1000\n"
          "       4  record 1    n 5  mute 0 (missing)  name \"Ki\" (cut off after 2 of its 5 bytes; a reader takes "
          "the other 3 as zeros)\n"
-         "problem at offset 8: record 1 declares 5 name byte(s) but only 2 remain: the record is cut off; a reader "
+         "problem at offset 8: record 1 declares 5 name bytes but only 2 remain: the record is cut off; a reader "
          "keeps it with the missing name bytes as zeros and mute 0, then ends the records at the end of the block\n"},
         {"a missing mute byte", W(1000) + W(2) + Bytes{'A', 0},
          "       0  version     1000\n"
@@ -306,7 +393,7 @@ TEST(FormatReport, ShowsWhatAReaderMakesOfACutValue) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(blockcheck::FormatReport("cut.blk", Decode(c.bytes)),
-                  "cut.blk: " + std::to_string(c.bytes.size()) + " bytes\n" + heading + c.lines + verdict);
+                  "cut.blk: " + blockcheck::Counted(c.bytes.size(), "byte", "bytes") + "\n" + heading + c.lines + verdict);
     }
 }
 
@@ -318,8 +405,8 @@ TEST(FormatReport, ShowsACountAboveTheNameLimitAndWhatIsKeptBeforeIt) {
               "       4  record 1    n 5  mute 1  name \"Kick\" (zero-terminated)\n"
               "      14  count       70000 (above the name limit)\n"
               "problem at offset 14: count 70000 is above 65536, the longest name a reader takes: the reader stops "
-              "here, keeping the 1 record(s) before it\n"
-              "problem at offset 18: 2 byte(s) after that count, which a reader never reads\n"
+              "here, keeping the record before it\n"
+              "problem at offset 18: 2 bytes after that count, which a reader never reads\n"
               "bad: a reader would stop early or read this block otherwise than its writer meant\n");
 }
 

@@ -68,15 +68,64 @@ TEST_F(CheckCommand, BadInputGivesStatus2AndOneLineNamingTheFile) {
     }
 }
 
-TEST_F(CheckCommand, WrongArgumentsGiveStatus2AndTheUsage) {
+TEST_F(CheckCommand, HelpPrintsTheUsageOnTheOutput) {
+    for (const char* help : {"--help", "-h"}) {
+        SCOPED_TRACE(help);
+        EXPECT_EQ(Run({help}), 0);
+        EXPECT_EQ(out_.rfind("usage: block-check BLOCK-FILE\n", 0), 0u) << out_;
+        EXPECT_NE(out_.find("Exit status: 0 a good block, 1 a block with a problem, 2 bad input.\n"), std::string::npos);
+        EXPECT_EQ(err_, "");
+    }
+}
+
+// A wrong call names what is wrong and runs nothing.
+TEST_F(CheckCommand, WrongArgumentsAreNamedWithStatus2) {
     const std::string path = Write("song.blk", kWorkedExample);
-    for (const auto& args : std::vector<std::vector<const char*>>{{}, {path.c_str(), path.c_str()}, {"--all"}, {""}}) {
+    const struct {
+        std::vector<const char*> args;
+        std::string message;
+    } cases[] = {
+        {{}, "give one block file"},
+        {{path.c_str(), path.c_str()}, "give one block file, not 2"},
+        {{"--all"}, "unknown option --all"},
+        {{"-x", path.c_str()}, "unknown option -x"},
+        {{path.c_str(), "-x"}, "unknown option -x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
         out_.clear();
         err_.clear();
-        EXPECT_EQ(blockcheck::RunBlockCheck(static_cast<int>(args.size()), args.data(), out_, err_), blockcheck::kBadInput);
+        EXPECT_EQ(blockcheck::RunBlockCheck(static_cast<int>(c.args.size()), c.args.data(), out_, err_),
+                  blockcheck::kBadInput);
         EXPECT_EQ(out_, "");
-        EXPECT_EQ(err_.rfind("usage: block-check BLOCK-FILE", 0), 0u) << err_;
+        EXPECT_EQ(err_, "block-check: " + c.message + " (block-check --help shows the usage)\n");
     }
+}
+
+TEST_F(CheckCommand, AFileNamedLikeAnOptionFollowsTwoDashes) {
+    const std::string path = Write("-odd.blk", kWorkedExample);
+    fs::current_path(dir_);
+    EXPECT_EQ(Run({"--", "-odd.blk"}), blockcheck::kGoodBlock) << err_;
+    EXPECT_EQ(out_.rfind("-odd.blk: 22 bytes\n", 0), 0u) << out_;
+}
+
+TEST_F(CheckCommand, TheEmptyBlockOfAVersion0HostGivesStatus0AndAnEmptyFile1) {
+    const std::string block = Write("v0.blk", std::string(4, '\0'));
+    EXPECT_EQ(Run({block.c_str()}), blockcheck::kGoodBlock);
+    EXPECT_NE(out_.find("good: the empty block that the machine writes while its host reports version 0"),
+              std::string::npos) << out_;
+    const std::string empty = Write("lost.blk", "");
+    EXPECT_EQ(Run({empty.c_str()}), blockcheck::kBadBlock);
+    EXPECT_NE(out_.find("the file is empty, which is not the empty block"), std::string::npos) << out_;
+}
+
+// Only the length of what lies after the block is taken from the file.
+TEST_F(CheckCommand, CountsTheBytesAfterTheBlockInAFile) {
+    const std::string path = Write("long.blk", kWorkedExample + std::string(100000, '\xAA'));
+    EXPECT_EQ(Run({path.c_str()}), blockcheck::kBadBlock);
+    EXPECT_EQ(out_.rfind(path + ": 100022 bytes\n", 0), 0u) << out_;
+    EXPECT_NE(out_.find("problem at offset 22: 100000 bytes after the terminator, which a reader never reads"),
+              std::string::npos) << out_;
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 places pefile reads from the export table, come back as the function and the line of
 its definition; offsets that are no code, lie outside the DLL or meet a .debug file of
 another build are told apart by the exit status.
-Usage: symbolize_test.py "Velkor Sorvane.dll" (its .debug file beside it)."""
+Usage: symbolize_test.py DLL (the release DLL, its .debug file beside it)."""
 
 import os
 import re
@@ -97,11 +97,23 @@ def main(argv):
                stdout="^$", stderr="lies outside the DLL")
         expect("a .debug file of another build", run(dll_of_other_build, f"{get_info:#x}"), 2,
                stdout="^$", stderr="comes from another build")
-        expect("no .debug file beside the DLL", run(dll_alone, f"{get_info:#x}"), 2,
-               stdout="^$", stderr=r"no such file; the DLL's debug link names Velkor Sorvane\.dll\.debug")
+        debug_name = re.escape(os.path.basename(dll) + ".debug")
+        expect("no .debug file beside the DLL", run(dll_alone, f"{get_info:#x}"), 2, stdout="^$",
+               stderr=rf"no such file; the DLL's debug link names {debug_name}, which make dist puts beside the DLL")
         expect("the .debug file named with --debug", run("--debug", dll + ".debug", dll_alone, f"{get_info:#x}"), 0,
                frames=[get_info_at])
         expect("not an offset", run(dll, "0xfoo"), 2, stdout="^$", stderr="is not a hexadecimal offset")
+        expect("a negative offset", run(dll, "-0x10"), 2, stdout="^$", stderr=r"^symbolize: offset -0x10 is negative")
+        expect("--debug without its file", run(dll, "--debug"), 2, stdout="^$",
+               stderr=r"^symbolize: --debug needs the \.debug file after it")
+        not_a_dll = os.path.join(work, "notes.dll")
+        with open(not_a_dll, "w", encoding="ascii") as f:
+            f.write("not a program\n")
+        expect("a file that is not a DLL", run(not_a_dll, "0x10"), 2, stdout="^$",
+               stderr=r"^symbolize: [^\n]*notes\.dll is not a Windows DLL")
+        expect("an unknown option", run("-x", dll, "0x10"), 2, stdout="^$", stderr=r"^symbolize: unknown option -x \(")
+        expect("no offset", run(dll), 2, stdout="^$", stderr=r"^symbolize: give at least one offset")
+        expect("--help", run("--help"), 0, stdout=r"^usage: tools/symbolize \[--debug FILE\] \[DLL\] OFFSET", stderr="^$")
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

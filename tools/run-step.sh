@@ -1,0 +1,38 @@
+#!/bin/sh
+# Runs one step of the build quietly: one line says what it does and how it went,
+# its whole output goes into a log file, and that log is shown only when the step
+# fails.
+#   tools/run-step.sh LOG WHAT COMMAND [ARG...]
+set -u
+
+usage() {
+    echo "usage: tools/run-step.sh LOG WHAT COMMAND [ARG...]"
+    echo "Runs COMMAND with its output in LOG, on one line that says WHAT and how it went;"
+    echo "shows LOG when COMMAND fails. Exit status: COMMAND's, or 2 for a wrong call."
+}
+
+case ${1:-} in
+--help | -h) usage; exit 0 ;;
+-*) echo "run-step.sh: unknown option $1 (tools/run-step.sh --help shows the usage)" >&2; exit 2 ;;
+esac
+if [ $# -lt 3 ]; then
+    echo "run-step.sh: give the log file, what the step does and its command (tools/run-step.sh --help shows the usage)" >&2
+    exit 2
+fi
+log=$1
+what=$2
+shift 2
+
+mkdir -p "$(dirname "$log")"
+printf '%s ... ' "$what"
+start=$(date +%s)
+status=0
+"$@" >"$log" 2>&1 || status=$?
+seconds=$(($(date +%s) - start))
+if [ "$status" -eq 0 ]; then
+    echo "done in ${seconds} s"
+    exit 0
+fi
+echo "FAILED (status $status after ${seconds} s); its output, kept in $log:"
+cat "$log"
+exit "$status"
