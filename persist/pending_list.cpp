@@ -1,5 +1,9 @@
 #include "persist/pending_list.h"
 
+std::optional<std::uint8_t> PendingList::Consume(const char* listedName) noexcept {
+    return Take(restore_, listedName);
+}
+
 void PendingList::StartRehearsal() noexcept {
     const RehearsalMarks::Next next = marks_.Advance();
     if (next.startedAgain) {
@@ -7,6 +11,10 @@ void PendingList::StartRehearsal() noexcept {
         index_.ForgetRehearsals();
     }
     rehearsal_.StartFrom(restore_, next.mark);  // it starts where the restore stands
+}
+
+std::optional<std::uint8_t> PendingList::Rehearse(const char* listedName) noexcept {
+    return Take(rehearsal_, listedName);
 }
 
 // A listed name is looked for at the walk's cursor, then among the entries it kept

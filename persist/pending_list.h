@@ -42,12 +42,12 @@ public:
 
     // Consumes the front-most pending entry whose name equals the listed one: its
     // mute byte, or nothing when no entry matches.
-    std::optional<std::uint8_t> Consume(const char* listedName) noexcept { return Take(restore_, listedName); }
+    std::optional<std::uint8_t> Consume(const char* listedName) noexcept;
 
     // Starts a rehearsal of the restore; the one before it is over.
     void StartRehearsal() noexcept;
     // What Consume would give for this listing at this point of the rehearsal.
-    std::optional<std::uint8_t> Rehearse(const char* listedName) noexcept { return Take(rehearsal_, listedName); }
+    std::optional<std::uint8_t> Rehearse(const char* listedName) noexcept;
 
     bool Empty() const noexcept { return arena_.PendingCount() == 0; }
     std::size_t Size() const noexcept { return arena_.PendingCount(); }

@@ -42,13 +42,16 @@ public:
     // The entry at the cursor, when its text is the listed name; but an entry of that
     // name kept aside stands before it, and goes first.
     std::uint32_t AtCursor(const EntryArena& arena, const char* listed) noexcept {
-        while (arena.IsEntry(cursor_) && arena.TakenBy(cursor_.at, mark_)) cursor_ = arena.After(cursor_);
-        if (!arena.IsEntry(cursor_) || !arena.TextEquals(cursor_.at, listed)) return kNoEntry;
-        const std::uint32_t aside = KeptAside(arena, arena.NameOf(cursor_));
-        if (aside != kNoEntry) return aside;
-        const std::uint32_t at = cursor_.at;
-        cursor_ = arena.After(cursor_);
-        return at;
+        Place cursor = cursor_;
+        while (arena.IsEntry(cursor) && arena.TakenBy(cursor.at, mark_)) cursor = arena.After(cursor);
+        cursor_ = cursor;
+        if (!arena.IsEntry(cursor) || !arena.TextEquals(cursor.at, listed)) return kNoEntry;
+        if (asideCount_ > 0) {
+            const std::uint32_t aside = KeptAside(arena, arena.NameOf(cursor));
+            if (aside != kNoEntry) return aside;
+        }
+        cursor_ = arena.After(cursor);
+        return cursor.at;
     }
 
     // The front-most entry of the name among those kept aside.
@@ -63,8 +66,9 @@ public:
     }
 
     // The name further on than the cursor. The keys are compared first; the entries
-    // are walked to only as far as a key that matches.
-    std::uint32_t LookAhead(const EntryArena& arena, const ListedName& listed) noexcept {
+    // are walked to only as far as a key that matches. Kept apart from the cursor's
+    // step, which it would otherwise crowd.
+    [[gnu::noinline]] std::uint32_t LookAhead(const EntryArena& arena, const ListedName& listed) noexcept {
         const std::uint32_t count = arena.Count();
         if (cursor_.index >= count) return kNoEntry;
         // Looking ahead may cost one pass over the list in all; beyond that the index is cheaper.
