@@ -89,7 +89,7 @@ public:
     std::uint8_t Take(std::uint32_t at, Mark walk) noexcept {
         Record& record = RecordAt(at);
         record.takenBy = walk;
-        pendingCount_ -= walk == kRestored;
+        if (walk == kRestored) --pendingCount_;
         return static_cast<std::uint8_t>(record.mute);
     }
     // Every rehearsal's marks are forgotten: what the restore has not taken is untaken.

@@ -35,7 +35,7 @@ std::optional<std::uint8_t> PendingList::Take(PendingWalk& walk, const char* lis
     return TakeByIndex(walk, ListedName::Of(listedName));
 }
 
-std::optional<std::uint8_t> PendingList::TakeByIndex(const PendingWalk& walk, const ListedName& listed) noexcept {
+[[gnu::noinline]] std::optional<std::uint8_t> PendingList::TakeByIndex(const PendingWalk& walk, const ListedName& listed) noexcept {
     std::uint32_t at;
     if (index_.Built() || index_.Build(arena_)) {
         at = index_.TakeFront(arena_, listed, walk.TakesAs());

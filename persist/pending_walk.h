@@ -42,16 +42,15 @@ public:
     // The entry at the cursor, when its text is the listed name; but an entry of that
     // name kept aside stands before it, and goes first.
     std::uint32_t AtCursor(const EntryArena& arena, const char* listed) noexcept {
-        Place cursor = cursor_;
-        while (arena.IsEntry(cursor) && arena.TakenBy(cursor.at, mark_)) cursor = arena.After(cursor);
-        cursor_ = cursor;
-        if (!arena.IsEntry(cursor) || !arena.TextEquals(cursor.at, listed)) return kNoEntry;
+        while (arena.IsEntry(cursor_) && arena.TakenBy(cursor_.at, mark_)) cursor_ = arena.After(cursor_);
+        if (!arena.IsEntry(cursor_) || !arena.TextEquals(cursor_.at, listed)) return kNoEntry;
         if (asideCount_ > 0) {
-            const std::uint32_t aside = KeptAside(arena, arena.NameOf(cursor));
+            const std::uint32_t aside = KeptAside(arena, arena.NameOf(cursor_));
             if (aside != kNoEntry) return aside;
         }
-        cursor_ = arena.After(cursor);
-        return cursor.at;
+        const std::uint32_t at = cursor_.at;
+        cursor_ = arena.After(cursor_);
+        return at;
     }
 
     // The front-most entry of the name among those kept aside.
