@@ -35,6 +35,7 @@ std::optional<std::uint8_t> PendingList::Take(PendingWalk& walk, const char* lis
     return TakeByIndex(walk, ListedName::Of(listedName));
 }
 
+// Kept out of Take, as looking ahead is, so that the cursor's step keeps its registers.
 [[gnu::noinline]] std::optional<std::uint8_t> PendingList::TakeByIndex(const PendingWalk& walk, const ListedName& listed) noexcept {
     std::uint32_t at;
     if (index_.Built() || index_.Build(arena_)) {
