@@ -21,8 +21,8 @@ std::optional<std::uint8_t> PendingList::Rehearse(const char* listedName) noexce
 // aside, then further on in stored order, and once the walk has left stored order,
 // through the index.
 std::optional<std::uint8_t> PendingList::Take(PendingWalk& walk, const char* listedName) noexcept {
-    if (arena_.PendingCount() == 0) return std::nullopt;
-    if (walk.InStoredOrder()) {
+    if (arena_.PendingCount() == 0) [[unlikely]] return std::nullopt;
+    if (walk.InStoredOrder()) [[likely]] {
         std::uint32_t at = walk.AtCursor(arena_, listedName);
         if (at != EntryArena::kNoEntry) return arena_.Take(at, walk.TakesAs());
         const ListedName listed = ListedName::Of(listedName);
