@@ -14,6 +14,7 @@
 
 #include "tests/support/fake_heap.h"
 #include "tests/unit/machine_fixture.h"
+#include "tests/unit/pending_list_probe.h"
 
 namespace {
 
@@ -115,6 +116,9 @@ TEST_F(PendingListTest, ConsumedNamesLeaveTheOthersFindable) {
     constexpr int kNames = 3000;
     for (int i = 0; i < kNames; ++i) Append(list, Stored(MachineName(i)), static_cast<std::uint8_t>(i % 251));
     for (int i = kNames - 1; i >= 0; i -= 2) ASSERT_TRUE(Consume(list, MachineName(i))) << i;
+    // One index, large enough to be built as a large one.
+    ASSERT_EQ(PendingListProbe::IndexBuilds(list).made, 1u);
+    ASSERT_EQ(PendingListProbe::IndexBuilds(list).fetchingAhead, 1u);
     for (int i = kNames - 1; i >= 0; i -= 2) EXPECT_EQ(Consume(list, MachineName(i)), std::nullopt) << i;
     for (int i = 0; i < kNames; i += 2) ASSERT_EQ(Consume(list, MachineName(i)), Mute(static_cast<std::uint8_t>(i % 251))) << i;
     EXPECT_TRUE(list.Empty());
@@ -158,23 +162,35 @@ TEST_F(PendingListTest, ALargeSongWithRepeatedNamesAgreesWithAPlainWalk) {
     EXPECT_EQ(rehearsed, plain);
     EXPECT_EQ(restored, plain);
     EXPECT_EQ(list.Size(), kEntries - taken);
+    EXPECT_FALSE(PendingListProbe::RestoreInStoredOrder(list));
+    EXPECT_GE(PendingListProbe::IndexBuilds(list).made, 1u);
 }
 
-// A listing that starts in stored order and then jumps: entries taken from the front
-// and through the index never meet twice.
+// A listing that starts in stored order and then jumps too far to keep aside what it
+// passes over: the entries taken from the front before the index was built and those
+// taken through it never meet twice.
 TEST_F(PendingListTest, FrontAndIndexTakeEachEntryOnce) {
     PendingList list;
-    const std::vector<std::pair<std::string, int>> stored = {{"A", 1}, {"B", 2}, {"A", 3}, {"C", 4}, {"B", 5}, {"A", 6}};
+    const std::vector<std::pair<std::string, int>> stored = {{"A", 1}, {"B", 2}, {"A", 3}, {"D", 4}, {"E", 5},
+                                                             {"F", 6}, {"G", 7}, {"C", 8}, {"B", 9}, {"A", 10}};
     for (const auto& [name, mute] : stored) Append(list, Stored(name), static_cast<std::uint8_t>(mute));
-    // A and B from the front; C through the index; then A twice: its second and third entries.
+    // A and B from the front.
     EXPECT_EQ(Consume(list, "A"), Mute{1});
     EXPECT_EQ(Consume(list, "B"), Mute{2});
-    EXPECT_EQ(Consume(list, "C"), Mute{4});
+    ASSERT_EQ(PendingListProbe::IndexBuilds(list).made, 0u);
+    // C passes over five entries, one more than a walk keeps aside: C through the index.
+    EXPECT_EQ(Consume(list, "C"), Mute{8});
+    ASSERT_FALSE(PendingListProbe::RestoreInStoredOrder(list));
+    ASSERT_EQ(PendingListProbe::IndexBuilds(list).made, 1u);
+    // Then A twice: its second and third entries; B: its second.
     EXPECT_EQ(Consume(list, "A"), Mute{3});
-    EXPECT_EQ(Consume(list, "A"), Mute{6});
+    EXPECT_EQ(Consume(list, "A"), Mute{10});
     EXPECT_EQ(Consume(list, "A"), std::nullopt);
-    EXPECT_EQ(Consume(list, "B"), Mute{5});
+    EXPECT_EQ(Consume(list, "B"), Mute{9});
+    EXPECT_EQ(Consume(list, "B"), std::nullopt);
+    for (const char* name : {"G", "F", "E", "D"}) EXPECT_EQ(Consume(list, name), Mute{static_cast<std::uint8_t>(name[0] - 'A' + 1)}) << name;
     EXPECT_TRUE(list.Empty());
+    EXPECT_EQ(PendingListProbe::IndexBuilds(list).made, 1u);  // built once, for the rest of the walk
 }
 
 // An entry passed over while looking ahead is kept aside: it still comes before a
@@ -184,10 +200,14 @@ TEST_F(PendingListTest, AnEntryPassedOverComesBeforeTheCursorsOfItsName) {
     for (const auto& [name, mute] : std::vector<std::pair<std::string, int>>{{"X", 1}, {"Y", 2}, {"X", 3}, {"Z", 4}})
         Append(list, Stored(name), static_cast<std::uint8_t>(mute));
     EXPECT_EQ(Consume(list, "Y"), Mute{2});  // X 1 is passed over; the cursor is at X 3
+    ASSERT_EQ(PendingListProbe::RestoreKeptAside(list), 1u);
     EXPECT_EQ(Consume(list, "X"), Mute{1});
+    EXPECT_EQ(PendingListProbe::RestoreKeptAside(list), 0u);
     EXPECT_EQ(Consume(list, "X"), Mute{3});
     EXPECT_EQ(Consume(list, "Z"), Mute{4});
     EXPECT_TRUE(list.Empty());
+    EXPECT_TRUE(PendingListProbe::RestoreInStoredOrder(list));
+    EXPECT_EQ(PendingListProbe::IndexBuilds(list).made, 0u);
 }
 
 // Listings that keep to stored order with gaps, jump about, repeat names and name
@@ -292,6 +312,8 @@ TEST_F(PendingListTest, EveryRehearsalStartsAfreshHoweverLongAgoAnEntryWasTaken)
 
     list.StartRehearsal();
     ASSERT_EQ(Rehearse(list, distant), Mute{0xFF});
+    ASSERT_FALSE(PendingListProbe::RehearsalInStoredOrder(list));
+    ASSERT_TRUE(PendingListProbe::IndexBuilt(list));
     for (int i = 0; i < kEntries; ++i) ASSERT_EQ(Rehearse(list, MachineName(i)), Mute{static_cast<std::uint8_t>(i)});
     for (int rehearsal = 1; rehearsal <= kEntries; ++rehearsal) {
         SCOPED_TRACE("rehearsal " + std::to_string(rehearsal));
@@ -344,6 +366,7 @@ TEST_F(PendingListTest, ARefusedRequestLeavesTheRecordsBefore) {
         for (int i = appended - 1; i >= 0; --i)
             ASSERT_EQ(Consume(list, "Machine number " + std::to_string(i)), Mute(static_cast<std::uint8_t>(i)));
         EXPECT_TRUE(list.Empty());
+        EXPECT_EQ(PendingListProbe::IndexBuilds(list).made, 0u);
     }
     fake_heap::Reset();
 }
@@ -357,6 +380,9 @@ TEST_F(PendingListTest, WithoutAnIndexMissesStillFollowTheRules) {
     EXPECT_EQ(Rehearse(list, MachineName(3)), Mute{13});
     for (int i = 49; i >= 0; --i) ASSERT_EQ(Consume(list, MachineName(i % 10)), Mute(static_cast<std::uint8_t>(i % 10 + (4 - i / 10) * 10))) << i;
     EXPECT_TRUE(list.Empty());
+    // The walk left stored order at the first jump, and no index was made.
+    EXPECT_FALSE(PendingListProbe::RestoreInStoredOrder(list));
+    EXPECT_EQ(PendingListProbe::IndexBuilds(list).made, 0u);
 }
 
 TEST_F(PendingListTest, DestroyingTheListReleasesEverything) {
@@ -364,7 +390,11 @@ TEST_F(PendingListTest, DestroyingTheListReleasesEverything) {
     {
         PendingList list;
         for (int i = 0; i < 100; ++i) Append(list, Stored(MachineName(i)), 0);
-        Consume(list, MachineName(50));  // builds the index
+        Consume(list, MachineName(50));  // passes over fifty entries: builds the index
+        ASSERT_EQ(PendingListProbe::IndexBuilds(list).made, 1u);
+        list.StartRehearsal();
+        Rehearse(list, MachineName(60));  // through the index: the rehearsal's fronts
+        ASSERT_TRUE(PendingListProbe::HasRehearsalFronts(list));
         EXPECT_GT(fake_heap::Held(), before);
     }
     EXPECT_EQ(fake_heap::Held(), before);
