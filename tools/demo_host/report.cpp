@@ -60,7 +60,10 @@ void ReportSaved(const std::vector<std::uint8_t>& bytes) {
     const blockcheck::DecodedBlock block = blockcheck::DecodeBlock(bytes.data(), bytes.size());
     std::string summary = "version " + std::to_string(block.version);
     if (block.hasPos) summary += ", pos " + std::to_string(block.pos);
-    if (block.hasEnd) summary += ", " + std::to_string(block.records.size()) + " record(s)";
+    if (block.hasEnd) {
+        const std::size_t records = block.records.size();
+        summary += ", " + std::to_string(records) + (records == 1 ? " record" : " records");
+    }
     if (!block.Good()) summary += "; a reader would restore nothing or read it otherwise";
     Say("  the machine wrote %zu bytes: %s\n", bytes.size(), summary.c_str());
 }
