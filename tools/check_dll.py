@@ -20,6 +20,7 @@ except ImportError:
     sys.exit("check_dll.py: the Python module pefile is missing: install python3-pefile (make runs tools/setup.sh)")
 
 import debug_link
+from tool_main import run
 
 # Libraries that every Windows installation has; the module must bring no runtime of its own.
 SYSTEM_LIBRARIES = {
@@ -218,10 +219,4 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main(sys.argv))
-    except KeyboardInterrupt:
-        sys.exit(130)
-    except Exception as error:  # a fault of this tool: one line, not a traceback
-        print(f"check_dll.py: unexpected error, a fault of this tool: {error!r}", file=sys.stderr)
-        sys.exit(2)
+    run(main, "check_dll.py")

@@ -18,6 +18,8 @@ import sys
 import tempfile
 import time
 
+from tool_main import run
+
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # Two places unlike in every way a path can leak into a build: length, depth, a blank.
 TREES = ("a/x", "another folder/of the same/sources")
@@ -132,10 +134,4 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main(sys.argv))
-    except KeyboardInterrupt:
-        sys.exit(130)
-    except Exception as error:  # a fault of this tool: one line, not a traceback
-        print(f"check_reproducible.py: unexpected error, a fault of this tool: {error!r}", file=sys.stderr)
-        sys.exit(2)
+    run(main, "check_reproducible.py")

@@ -15,6 +15,9 @@ import re
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from tool_main import run  # noqa: E402
+
 FENCE = re.compile(r"^```")
 EXIT = re.compile(r"^\(exit (\d+)\)$")
 
@@ -91,10 +94,4 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main(sys.argv))
-    except KeyboardInterrupt:
-        sys.exit(130)
-    except Exception as error:  # a fault of this tool: one line, not a traceback
-        print(f"readme_examples.py: unexpected error, a fault of this tool: {error!r}", file=sys.stderr)
-        sys.exit(2)
+    run(main, "readme_examples.py")
