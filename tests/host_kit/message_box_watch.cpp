@@ -3,24 +3,12 @@
 #include <algorithm>
 
 #include "host_kit/expect.h"
+#include "host_kit/window_text.h"
 
 namespace host_kit {
 namespace {
 
 constexpr int kMessageTextId = 0xFFFF;  // the static control that holds a message box's text
-
-std::string ClassOf(HWND window) {
-    char name[257] = {};
-    GetClassNameA(window, name, sizeof name);
-    return name;
-}
-
-std::string TextOf(HWND window) {
-    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
-    const int length = GetWindowTextA(window, text.data(), static_cast<int>(text.size()));
-    text.resize(static_cast<std::size_t>(std::max(length, 0)));
-    return text;
-}
 
 BOOL CALLBACK CollectWindow(HWND window, LPARAM list) {
     reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
@@ -45,7 +33,7 @@ BOOL CALLBACK CollectChild(HWND child, LPARAM found) {
 SeenBox Read(HWND box, HWND bystander) {
     SeenBox seen;
     seen.className = ClassOf(box);
-    seen.title = TextOf(box);
+    seen.title = TitleOf(box);
     char text[8192] = {};
     GetDlgItemTextA(box, kMessageTextId, text, sizeof text);
     seen.text = text;

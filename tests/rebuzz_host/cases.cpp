@@ -10,6 +10,7 @@
 #include "host_kit/hex.h"
 #include "host_kit/message_box_watch.h"
 #include "host_kit/streams.h"
+#include "host_kit/window_text.h"
 #include "host_windows_of.h"
 #include "rebuzz_host.h"
 

@@ -1,6 +1,13 @@
 #include "host_windows_of.h"
 
+#include <string>
+
+#include "host_kit/window_text.h"
+
 namespace rebuzz {
+
+using host_kit::TitleOf;
+
 namespace {
 
 void RegisterOnce(const char* className) {
@@ -39,18 +46,6 @@ std::vector<HWND> EnumeratedTopLevel() {
     std::vector<HWND> windows;
     EnumWindows(&Collect, reinterpret_cast<LPARAM>(&windows));
     return windows;
-}
-
-std::string ClassOf(HWND window) {
-    char name[257] = {};
-    GetClassNameA(window, name, sizeof name);
-    return name;
-}
-
-std::string TitleOf(HWND window) {
-    char title[1024] = {};
-    GetWindowTextA(window, title, sizeof title);
-    return title;
 }
 
 HWND FirstBuzzTitled() {

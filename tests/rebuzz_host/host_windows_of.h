@@ -4,7 +4,6 @@
 
 #include <windows.h>
 
-#include <string>
 #include <vector>
 
 namespace rebuzz {
@@ -19,7 +18,5 @@ HWND MakeTopLevel(const char* className, const char* title, DWORD exStyle, bool 
 std::vector<HWND> EnumeratedTopLevel();
 // The first of them whose title holds "- Buzz -", as the machine's lookup finds it.
 HWND FirstBuzzTitled();
-std::string ClassOf(HWND window);
-std::string TitleOf(HWND window);
 
 }  // namespace rebuzz
