@@ -1,14 +1,22 @@
 // The kit's own checks, under Wine: that each named service lands at the position
-// the host's table gives it, that records are placed as their shape says, and that
-// blocks come out byte for byte. A kit that got these wrong would let the programs
-// built on it pass or fail for the kit's reasons, not the machine's.
+// the host's table gives it, that records are placed as their shape says, that
+// blocks come out byte for byte, that the box watch reads and closes what a call
+// shows, and that the runner of case processes counts what failed. A kit that got
+// these wrong would let the programs built on it pass or fail for the kit's
+// reasons, not the machine's.
+//   host_kit_test                                 the checks
+//   host_kit_test "<no dll>" ends_with <status>   a case process of the runner's check
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "host_kit/block.h"
+#include "host_kit/case_processes.h"
 #include "host_kit/expect.h"
 #include "host_kit/hex.h"
+#include "host_kit/message_box_watch.h"
 #include "host_kit/recording_host.h"
 #include "host_kit/scenarios.h"
 
@@ -133,9 +141,72 @@ void BlocksComeOutByteForByte() {
     Expect("a read past the end leaves the rest of the buffer", "E9 03 00 00 AA AA", HexBytes(buffer, 6));
 }
 
+std::string Buttons(const std::vector<int>& ids) {
+    std::string text;
+    for (int id : ids) text += (text.empty() ? "" : " ") + std::to_string(id);
+    return text.empty() ? "none" : text;
+}
+
+// One call that opens two boxes, one after the other: the watch reads each as it
+// stands, with its owner blocked and the bystander not, and closes each with OK, so
+// that the call returns. A call that opens none shows none.
+void BoxWatchReadsAndClosesEachBox() {
+    HWND owner = CreateWindowExA(0, "Static", "kit owner", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                                 nullptr, nullptr);
+    HWND bystander = CreateWindowExA(0, "Static", "kit bystander", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
+                                     nullptr, nullptr, nullptr);
+    if (!owner || !bystander) Abort("CreateWindowEx failed, error " + std::to_string(GetLastError()));
+    int answers[2] = {};
+    const std::vector<SeenBox> boxes = BoxesOpenedBy(
+        [&] {
+            answers[0] = MessageBoxA(owner, "first\nsecond line", "Kit box", MB_OK | MB_ICONINFORMATION);
+            answers[1] = MessageBoxA(nullptr, "another", "Kit box 2", MB_OK | MB_ICONWARNING);
+        },
+        bystander);
+    Expect("the first box's answer", IDOK, answers[0]);
+    Expect("the second box's answer", IDOK, answers[1]);
+    if (Expect("boxes seen", 2, static_cast<long long>(boxes.size()))) {
+        const SeenBox& first = boxes[0];
+        Expect("the first box's class", "#32770", first.className);
+        Expect("the first box's title", "Kit box", first.title);
+        Expect("the first box's text", "first\nsecond line", first.text);
+        Expect("the first box's owner", Hex(WordOf(owner)), Hex(WordOf(first.owner)));
+        Expect("its owner while it was open", "disabled", first.ownerEnabled ? "enabled" : "disabled");
+        Expect("the bystander while it was open", "enabled", first.bystanderEnabled ? "enabled" : "disabled");
+        Expect("the first box's buttons", std::to_string(IDOK), Buttons(first.visibleButtons));
+        Expect("the first box's icon", "information", first.informationIcon ? "information" : "another, or none");
+        Expect("the second box's title", "Kit box 2", boxes[1].title);
+        Expect("the second box's text", "another", boxes[1].text);
+        Expect("the second box's icon", "another, or none", boxes[1].informationIcon ? "information" : "another, or none");
+    }
+    Expect("boxes of a call that opens none", 0, static_cast<long long>(BoxesOpenedBy([] {}).size()));
+    DestroyWindow(bystander);
+    DestroyWindow(owner);
+}
+
+// Each case runs as a process of this program, with its arguments after its name;
+// a status other than 0 fails it. The first word of the children's command line
+// has a space in it: a child that reads it otherwise ends with 100.
+constexpr char kNoDll[] = "(no dll)";
+
+int RunAsCaseProcess(int argc, char** argv) {
+    if (argc != 4 || std::string(argv[1]) != kNoDll || std::string(argv[2]) != "ends_with") return 100;
+    return std::atoi(argv[3]);
+}
+
+void CaseProcessesCountWhatFailed() {
+    Note("the runner's own lines follow; the FAILED line of the case that ends with 7 is the one asked for");
+    Expect("the status of cases that all end with 0", 0,
+           RunCaseProcesses("host_kit_test", kNoDll, {{"ends_with", "", {"0"}}, {"ends_with", "", {"0"}}}));
+    Expect("the status when one case ends with 7", 1,
+           RunCaseProcesses("host_kit_test", kNoDll,
+                            {{"ends_with", "the case that passes", {"0"}}, {"ends_with", "the case that fails", {"7"}}}));
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc >= 2) return RunAsCaseProcess(argc, argv);
     ReportCrashes();
     const struct {
         const char* name;
@@ -146,6 +217,8 @@ int main() {
         {"a listing writes the names in order", ListingWritesNamesInOrder},
         {"records are placed as their shape says", RecordsArePlacedAsTheirShapeSays},
         {"blocks come out byte for byte", BlocksComeOutByteForByte},
+        {"the box watch reads and closes each box", BoxWatchReadsAndClosesEachBox},
+        {"case processes count what failed", CaseProcessesCountWhatFailed},
     };
     for (const auto& scenario : scenarios) {
         BeginScenario(scenario.name);

@@ -7,7 +7,7 @@
 #include "host_kit/block.h"
 #include "host_kit/expect.h"
 #include "host_kit/machine.h"
-#include "message_box_watch.h"
+#include "host_kit/message_box_watch.h"
 #include "window_cases.h"
 
 using namespace counted_windows;
@@ -18,9 +18,8 @@ namespace {
 // What position 8 showed for one command index: every box, read and closed by the watch.
 std::vector<SeenBox> BoxesOfCommand(Machine& machine, std::int32_t index, HWND bystander = nullptr) {
     Settle();
-    MessageBoxWatch watch(GetCurrentThreadId(), bystander);
-    machine.Command(index);  // returns once the watch has closed what it showed
-    return watch.Stop();
+    // Command returns once the watch has closed what it showed.
+    return BoxesOpenedBy([&machine, index] { machine.Command(index); }, bystander);
 }
 
 std::string Shown(const std::string& text) {

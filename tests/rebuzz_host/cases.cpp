@@ -8,7 +8,9 @@
 #include "host_kit/block.h"
 #include "host_kit/expect.h"
 #include "host_kit/hex.h"
+#include "host_kit/message_box_watch.h"
 #include "host_kit/streams.h"
+#include "host_kit/window_text.h"
 #include "host_windows_of.h"
 #include "rebuzz_host.h"
 
@@ -247,9 +249,8 @@ void ReBuzzAboutBoxIsTopmost(const KeeperDll& dll) {
     keeper.Init(nullptr);
     const std::size_t callsBefore = host.calls.size();
 
-    BoxWatch watch;
-    keeper.Command(0);  // returns once the watch has closed the box
-    const std::vector<SeenBox> boxes = watch.Stop();
+    // Command returns once the watch has closed the box.
+    const std::vector<SeenBox> boxes = BoxesOpenedBy([&keeper] { keeper.Command(0); });
 
     Expect("boxes shown by command 0", 1, static_cast<long long>(boxes.size()));
     if (boxes.size() == 1) {
@@ -385,9 +386,7 @@ void OriginalAboutBoxIsOwnedAndNotTopmost(const KeeperDll& dll) {
     std::vector<StackSeen> stacks;
     DrivenMachine keeper(dll, host, stacks);
     keeper.Init(nullptr);
-    BoxWatch watch;
-    keeper.Command(0);
-    const std::vector<SeenBox> boxes = watch.Stop();
+    const std::vector<SeenBox> boxes = BoxesOpenedBy([&keeper] { keeper.Command(0); });
     Expect("boxes shown by command 0", 1, static_cast<long long>(boxes.size()));
     if (boxes.size() == 1) {
         Expect("the box's owner", Hex(WordOf(g_mainWindow)), Hex(WordOf(boxes[0].owner)));

@@ -1,9 +1,13 @@
 #include "host_windows_of.h"
 
-#include <algorithm>
-#include <cstring>
+#include <string>
+
+#include "host_kit/window_text.h"
 
 namespace rebuzz {
+
+using host_kit::TitleOf;
+
 namespace {
 
 void RegisterOnce(const char* className) {
@@ -26,8 +30,6 @@ BOOL CALLBACK Collect(HWND window, LPARAM list) {
     return TRUE;
 }
 
-constexpr int kMessageTextId = 0xFFFF;  // the static control of a message box's text
-
 }  // namespace
 
 HWND MakeTopLevel(const char* className, const char* title, DWORD exStyle, bool visible) {
@@ -46,69 +48,11 @@ std::vector<HWND> EnumeratedTopLevel() {
     return windows;
 }
 
-std::string ClassOf(HWND window) {
-    char name[257] = {};
-    GetClassNameA(window, name, sizeof name);
-    return name;
-}
-
-std::string TitleOf(HWND window) {
-    char title[1024] = {};
-    GetWindowTextA(window, title, sizeof title);
-    return title;
-}
-
 HWND FirstBuzzTitled() {
     for (HWND window : EnumeratedTopLevel()) {
         if (TitleOf(window).find("- Buzz -") != std::string::npos) return window;
     }
     return nullptr;
-}
-
-BoxWatch::BoxWatch() : thread_(GetCurrentThreadId()) { worker_ = CreateThread(nullptr, 0, &Run, this, 0, nullptr); }
-
-BoxWatch::~BoxWatch() { Stop(); }
-
-std::vector<SeenBox> BoxWatch::Stop() {
-    if (worker_) {
-        InterlockedExchange(&stop_, 1);
-        WaitForSingleObject(worker_, INFINITE);
-        CloseHandle(worker_);
-        worker_ = nullptr;
-    }
-    return seen_;
-}
-
-DWORD WINAPI BoxWatch::Run(void* self) {
-    auto* watch = static_cast<BoxWatch*>(self);
-    SetThreadDesktop(GetThreadDesktop(watch->thread_));
-    while (InterlockedCompareExchange(&watch->stop_, 0, 0) == 0) {
-        watch->Look();
-        Sleep(20);
-    }
-    watch->Look();
-    return 0;
-}
-
-void BoxWatch::Look() {
-    std::vector<HWND> windows;
-    EnumThreadWindows(thread_, &Collect, reinterpret_cast<LPARAM>(&windows));
-    for (HWND window : windows) {
-        if (ClassOf(window) != "#32770" || !IsWindowVisible(window)) continue;
-        if (std::find(handled_.begin(), handled_.end(), window) != handled_.end()) continue;
-        handled_.push_back(window);
-        SeenBox box;
-        box.title = TitleOf(window);
-        char text[8192] = {};
-        GetDlgItemTextA(window, kMessageTextId, text, sizeof text);
-        box.text = text;
-        box.owner = GetWindow(window, GW_OWNER);
-        box.exStyle = static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE));
-        box.foreground = GetForegroundWindow() == window;
-        seen_.push_back(box);
-        // Closed as the musician closes it: with its OK button.
-        PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window, IDOK)));
-    }
 }
 
 }  // namespace rebuzz

@@ -96,7 +96,7 @@ bool ReportRoundTrip(const Song& song, const Snapshot& saved, const Snapshot* be
     return false;
 }
 
-void ReportBox(const ReadBox& box, bool ownedByHost) {
+void ReportBox(const host_kit::SeenBox& box, bool ownedByHost) {
     Say("  the machine's About window \"%s\", %s:\n", box.title.c_str(),
         ownedByHost ? "in front of the host's main window" : "NOT owned by the host's main window");
     std::size_t start = 0;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/demo_host/box_reader.h"
+#include "host_kit/message_box_watch.h"
 #include "tools/demo_host/song.h"
 
 namespace demo {
@@ -29,6 +29,6 @@ void ReportSaved(const std::vector<std::uint8_t>& bytes);
 // and now; returns whether every one is as saved.
 bool ReportRoundTrip(const Song& song, const Snapshot& saved, const Snapshot* beforeLoad, const Snapshot& now);
 // The box's title and owner, then its text line by line.
-void ReportBox(const ReadBox& box, bool ownedByHost);
+void ReportBox(const host_kit::SeenBox& box, bool ownedByHost);
 
 }  // namespace demo

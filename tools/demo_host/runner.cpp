@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "host_kit/hex.h"
+#include "host_kit/message_box_watch.h"
 #include "tools/demo_host/block_files.h"
-#include "tools/demo_host/box_reader.h"
 #include "tools/demo_host/report.h"
 
 namespace demo {
@@ -292,13 +292,15 @@ void DemoHost::About() {
     Say("> about\n");
     ++checks_;
     host_kit::Machine& machine = *machine_;
-    const ReadBox box = ReadBoxOpenedBy([&machine] { machine.Command(kAboutEntry); });
+    const std::vector<host_kit::SeenBox> boxes =
+        host_kit::BoxesOpenedBy([&machine] { machine.Command(kAboutEntry); });
     Screen::PumpMessages();
-    if (!box.seen) {
+    if (boxes.empty()) {
         Say("  the machine showed no About window: FAILED\n");
         ++failures_;
         return;
     }
+    const host_kit::SeenBox& box = boxes.front();  // the About window; a later box is closed, unreported
     const bool owned = box.owner == screen_.Main();
     ReportBox(box, owned);
     if (!owned) ++failures_;
