@@ -34,14 +34,8 @@ TEST_F(Lifecycle, CreateMachineGivesDistinctMachinesInTheirNewState) {
 TEST_F(Lifecycle, InitCallsTheHostInOrderThenReadsTheBlock) {
     HostDouble host(3);
     MachinePtr machine = Loaded(host, FullBlock(5, {}));
-    const std::vector<std::string> expected = {
-        "ThisMachine()",
-        "ApplyMachineSetting(" + PointerText(host.ownRecord.data()) + ", 0)",
-        "RegisterExtension(" + PointerText(machine->ExtendedFace()) + ")",
-        "ProbeExtendedServices(-2, -2)",
-        "HostVersion()",
-        "SetPosition(5)",  // the block is read last
-    };
+    std::vector<std::string> expected = InitCalls(host, *machine);
+    expected.push_back("SetPosition(5)");  // the block is read last
     EXPECT_EQ(host.calls, expected);
     EXPECT_EQ(host.registered, machine->ExtendedFace());
     EXPECT_EQ(machine->HostVersionField(), 3);

@@ -52,6 +52,18 @@ inline Bytes FullBlock(std::int32_t position, const std::vector<Entry>& records)
     return block;
 }
 
+// The calls of init on a host that offers the extended services, in their order,
+// before it reads the block.
+inline std::vector<std::string> InitCalls(const HostDouble& host, KeeperMachine& machine) {
+    return {
+        "ThisMachine()",
+        "ApplyMachineSetting(" + PointerText(host.ownRecord.data()) + ", 0)",
+        "RegisterExtension(" + PointerText(machine.ExtendedFace()) + ")",
+        "ProbeExtendedServices(-2, -2)",
+        "HostVersion()",
+    };
+}
+
 class MachineTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetPlatform(); }

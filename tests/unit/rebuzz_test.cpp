@@ -72,14 +72,9 @@ TEST_F(ReBuzz, InitCallsTheHostAsEverywhere) {
     HostDouble host(kReBuzzVersion, HostShape::ReBuzz);
     host.Add("Kick", 1);
     MachinePtr machine = Loaded(host, FullBlock(5, {{Stored("Kick"), 0}}));
-    EXPECT_EQ(host.calls, (std::vector<std::string>{
-                              "ThisMachine()",
-                              "ApplyMachineSetting(" + PointerText(host.ownRecord.data()) + ", 0)",
-                              "RegisterExtension(" + PointerText(machine->ExtendedFace()) + ")",
-                              "ProbeExtendedServices(-2, -2)",
-                              "HostVersion()",
-                              "SetPosition(5)",
-                          }));
+    std::vector<std::string> expected = InitCalls(host, *machine);
+    expected.push_back("SetPosition(5)");
+    EXPECT_EQ(host.calls, expected);
     ExpectNoRecordTouched(host);
 }
 
@@ -339,27 +334,24 @@ TEST_F(ReBuzz, OnTheOriginalHostEveryCallIsAsBefore) {
     const Bytes late = Saved(*machine);
 
     const std::string sink = PointerText(machine->Sink());
-    EXPECT_EQ(host.calls, (std::vector<std::string>{
-                              "ThisMachine()",
-                              "ApplyMachineSetting(" + PointerText(host.ownRecord.data()) + ", 0)",
-                              "RegisterExtension(" + PointerText(machine->ExtendedFace()) + ")",
-                              "ProbeExtendedServices(-2, -2)",
-                              "HostVersion()",
-                              "SetPosition(9)",
-                              "GetPosition()",
-                              "ListMachineNames(" + sink + ")",
-                              "FindMachine(Kick)",
-                              "FindMachine(Snare)",
-                              "FindMachine(Lead)",
-                              "ListMachineNames(" + sink + ")",
-                              "FindMachine(Kick)",
-                              "FindMachine(Snare)",
-                              "GetPosition()",
-                              "ListMachineNames(" + sink + ")",
-                              "FindMachine(Kick)",
-                              "FindMachine(Snare)",
-                              "FindMachine(Lead)",
-                          }));
+    std::vector<std::string> expected = InitCalls(host, *machine);
+    expected.insert(expected.end(), {
+        "SetPosition(9)",
+        "GetPosition()",
+        "ListMachineNames(" + sink + ")",
+        "FindMachine(Kick)",
+        "FindMachine(Snare)",
+        "FindMachine(Lead)",
+        "ListMachineNames(" + sink + ")",
+        "FindMachine(Kick)",
+        "FindMachine(Snare)",
+        "GetPosition()",
+        "ListMachineNames(" + sink + ")",
+        "FindMachine(Kick)",
+        "FindMachine(Snare)",
+        "FindMachine(Lead)",
+    });
+    EXPECT_EQ(host.calls, expected);
     EXPECT_EQ(early, FullBlock(9, {{Stored("Kick"), 1}, {Stored("Snare"), 0}, {Stored("Lead"), 1}}));
     EXPECT_EQ(late, early);
     EXPECT_EQ(host.MuteOf("Kick"), 1);
