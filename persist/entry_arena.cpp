@@ -34,11 +34,11 @@ EntryArena::~EntryArena() {
     ReleaseHeapArray(keys_, keysCapacity_);
 }
 
-char* EntryArena::NameSpace(std::int32_t size) noexcept {
-    if (size <= 0 || count_ >= kSpare) return nullptr;
+char* EntryArena::NameBuffer(std::int32_t size) noexcept {
+    if (size <= 0 || size > kLongestName || count_ >= kPlaceLimit) return nullptr;
     const std::size_t span = Span(static_cast<std::size_t>(size));
-    // Entries are known by where they start, in 32 bits, below kSpare.
-    if (span + kWord >= kSpare - used_) return nullptr;
+    // Entries are known by where they start, in 32 bits, below kPlaceLimit.
+    if (span + kWord >= kPlaceLimit - used_) return nullptr;
     if (!ReserveHeapArray(keys_, keysCapacity_, std::size_t{count_} + 1, 64)) return nullptr;
     if (!ReserveHeapArray(arena_, capacity_, used_ + span + kWord, 2048)) return nullptr;
     // Zeroed, with the word after it, so that a short read leaves defined bytes.
@@ -63,7 +63,7 @@ void EntryArena::ForgetRehearsals() noexcept {
         if (RecordAt(place.at).takenBy != kRestored) RecordAt(place.at).takenBy = kUntaken;
 }
 
-std::uint32_t EntryArena::FrontMost(const ListedName& listed, Mark walk) const noexcept {
+std::uint32_t EntryArena::Earliest(const ListedName& listed, Mark walk) const noexcept {
     for (Place place = First(); IsEntry(place); place = After(place))
         if (NameEquals(place, listed) && !TakenBy(place.at, walk)) return place.at;
     return kNoEntry;

@@ -47,10 +47,15 @@ public:
     static constexpr Mark kUntaken = 0;
     static constexpr Mark kRestored = UINT32_MAX;
 
-    // Where no entry starts: the end of a chain. Entries and their count stay below
-    // kSpare too, which is left free for the tables that refer to entries.
+    // Where no entry starts: the end of a chain.
     static constexpr std::uint32_t kNoEntry = UINT32_MAX;
-    static constexpr std::uint32_t kSpare = UINT32_MAX - 1;
+    // Every entry starts below this, and the count of entries stays below it, so that
+    // the tables over the arena may give it a meaning of their own.
+    static constexpr std::uint32_t kPlaceLimit = UINT32_MAX - 1;
+    // Entries start at multiples of this: the low bits of a place are always clear.
+    static constexpr std::uint32_t kEntryAlignment = 4;
+    // The longest name an entry holds: its text's length takes 24 bits.
+    static constexpr std::int32_t kLongestName = (1 << 24) - 1;
 
     // An entry as a walk in stored order knows it: its number and where it starts.
     struct Place {
@@ -63,10 +68,11 @@ public:
     EntryArena(const EntryArena&) = delete;
     EntryArena& operator=(const EntryArena&) = delete;
 
-    // The zero-filled place for the next entry's n name bytes, to be followed by
-    // Append; null, with the arena unchanged, when no memory is left for the entry.
-    char* NameSpace(std::int32_t size) noexcept;
-    // Appends the entry whose name was read into the place that NameSpace gave.
+    // The zero-filled buffer for the next entry's n name bytes, to be followed by
+    // Append; null, with the arena unchanged, when no memory is left for the entry or
+    // n is not between 1 and kLongestName.
+    char* NameBuffer(std::int32_t size) noexcept;
+    // Appends the entry whose name was read into the buffer that NameBuffer gave.
     void Append(std::uint8_t mute) noexcept;
 
     std::uint32_t Count() const noexcept { return count_; }          // entries, taken or not
@@ -109,15 +115,16 @@ public:
         return keys_[place.index] == listed.key && TextEquals(place.at, listed);
     }
 
-    // The front-most entry of the name that neither the restore nor the walk of this
-    // mark has taken, found by walking from the front; kNoEntry when there is none.
-    std::uint32_t FrontMost(const ListedName& listed, Mark walk) const noexcept;
+    // The earliest entry in stored order of the name that neither the restore nor the
+    // walk of this mark has taken, found by going through every entry; kNoEntry when
+    // there is none.
+    std::uint32_t Earliest(const ListedName& listed, Mark walk) const noexcept;
 
     // The next entry of its name in stored order, as the index by name chains them.
     std::uint32_t NextOfName(std::uint32_t at) const noexcept { return RecordAt(at).nextOfName; }
     void SetNextOfName(std::uint32_t at, std::uint32_t next) noexcept { RecordAt(at).nextOfName = next; }
 
-    // Visits the entries still pending, front to back.
+    // Visits the entries still pending, in stored order.
     template <typename Visit>
     void ForEach(Visit visit) const {
         for (Place place = First(); IsEntry(place); place = After(place)) {
@@ -129,17 +136,20 @@ public:
     }
 
 private:
-    // An entry's header; its n name bytes follow it, padded to a multiple of four.
+    // An entry's header; its n name bytes follow it, padded to the entries' alignment.
     struct Record {
         std::uint32_t size;        // n
         std::uint32_t nextOfName;  // kNoEntry until an index chains it
         Mark takenBy;
-        std::uint32_t length : 24; // of its text, at most the name limit
+        std::uint32_t length : 24; // of its text, at most n, so at most kLongestName
         std::uint32_t mute : 8;
     };
-    static_assert(sizeof(Record) % 4 == 0, "entries start at multiples of four");
+    static_assert(sizeof(Record) % kEntryAlignment == 0, "each entry starts where the one before ends");
+    static_assert(std::uint32_t{kLongestName} == (std::uint32_t{1} << 24) - 1, "a length of 24 bits");
 
-    static std::size_t Span(std::size_t size) noexcept { return sizeof(Record) + ((size + 3) & ~std::size_t{3}); }
+    static std::size_t Span(std::size_t size) noexcept {
+        return sizeof(Record) + ((size + kEntryAlignment - 1) & ~std::size_t{kEntryAlignment - 1});
+    }
     const Record& RecordAt(std::uint32_t at) const noexcept {
         return *std::launder(reinterpret_cast<const Record*>(arena_ + at));
     }
@@ -151,7 +161,7 @@ private:
     char* arena_ = nullptr;
     std::uint32_t used_ = 0;      // where the next entry goes
     std::size_t capacity_ = 0;
-    std::uint32_t reserved_ = 0;  // the name bytes NameSpace set aside for the next entry
+    std::uint32_t reserved_ = 0;  // the name bytes NameBuffer set aside for the next entry
 
     std::uint32_t* keys_ = nullptr;  // the key of each entry's name, in stored order
     std::uint32_t count_ = 0;

@@ -13,17 +13,19 @@ std::uint32_t Hash(const char* text, std::uint32_t length) noexcept {
 
 // While the index is built, each entry goes to the head of its name's chain, and a cell
 // whose chain grows past one entry is marked to be turned round into stored order at
-// the end. Entries start at multiples of four: the mark is the front's lowest bit.
+// the end. Entries start at multiples of the arena's alignment: the mark is the head's
+// lowest bit, which no place of an entry has set.
 constexpr std::uint32_t kToTurn = 1;
-static_assert((EntryArena::kSpare & kToTurn) == 0, "an unused cell is never marked to be turned");
+static_assert(kToTurn < EntryArena::kEntryAlignment, "no entry starts at a place with the mark set");
+static_assert((EntryArena::kPlaceLimit & kToTurn) == 0, "an unused cell is never marked to be turned");
 
-// Walks a name's front past the entries that the restore or the walk has taken; gives
-// the one it stops at, for the walk to take, and moves the front past that one too.
-std::uint32_t PassFront(const EntryArena& arena, std::uint32_t& front, EntryArena::Mark walk) noexcept {
-    while (front != EntryArena::kNoEntry && arena.TakenBy(front, walk)) front = arena.NextOfName(front);
-    if (front == EntryArena::kNoEntry) return EntryArena::kNoEntry;
-    const std::uint32_t taken = front;
-    front = arena.NextOfName(taken);
+// Walks a name's head past the entries that the restore or the walk has taken; gives
+// the one it stops at, for the walk to take, and moves the head past that one too.
+std::uint32_t PassHead(const EntryArena& arena, std::uint32_t& head, EntryArena::Mark walk) noexcept {
+    while (head != EntryArena::kNoEntry && arena.TakenBy(head, walk)) head = arena.NextOfName(head);
+    if (head == EntryArena::kNoEntry) return EntryArena::kNoEntry;
+    const std::uint32_t taken = head;
+    head = arena.NextOfName(taken);
     return taken;
 }
 
@@ -97,24 +99,24 @@ bool NameIndex::PutAtHead(EntryArena& arena, std::uint32_t at, std::uint32_t has
     const std::size_t mask = cellCount_ - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         Cell& cell = cells_[i];
-        if (cell.front == kUnused) {
+        if (cell.head == kUnused) {
             cell = {hash, at};
             return false;
         }
-        const std::uint32_t head = cell.front & ~kToTurn;
+        const std::uint32_t head = cell.head & ~kToTurn;
         if (cell.hash == hash && arena.TextEquals(head, ListedName{arena.NameAt(at), arena.LengthAt(at), 0})) {
             arena.SetNextOfName(at, head);
-            const bool first = !(cell.front & kToTurn);
-            cell.front = at | kToTurn;
+            const bool first = !(cell.head & kToTurn);
+            cell.head = at | kToTurn;
             return first;
         }
     }
 }
 
-// The marked chains, and only those, turned round: each name's entries front to back.
+// The marked chains, and only those, turned round: each name's entries in stored order.
 void NameIndex::TurnChains(EntryArena& arena, std::size_t toTurn) noexcept {
     for (std::size_t i = 0; toTurn > 0 && i < cellCount_; ++i) {
-        std::uint32_t at = cells_[i].front;
+        std::uint32_t at = cells_[i].head;
         if (!(at & kToTurn)) continue;  // unused cells among them
         --toTurn;
         std::uint32_t turned = kNoEntry;
@@ -124,45 +126,45 @@ void NameIndex::TurnChains(EntryArena& arena, std::size_t toTurn) noexcept {
             turned = at;
             at = later;
         }
-        cells_[i].front = turned;
+        cells_[i].head = turned;
     }
 }
 
-std::uint32_t NameIndex::TakeFront(const EntryArena& arena, const ListedName& listed, Mark walk) noexcept {
+std::uint32_t NameIndex::TakeNext(const EntryArena& arena, const ListedName& listed, Mark walk) noexcept {
     Cell* cell = Find(arena, listed, Hash(listed.text, listed.length));
     if (!cell) return kNoEntry;
-    if (walk == EntryArena::kRestored) return PassFront(arena, cell->front, walk);
-    if (RehearsalFront* own = RehearsalFrontOf(*cell, walk)) return PassFront(arena, own->front, walk);
-    std::uint32_t fromTheRestores = cell->front;
-    return PassFront(arena, fromTheRestores, walk);
+    if (walk == EntryArena::kRestored) return PassHead(arena, cell->head, walk);
+    if (RehearsalHead* own = RehearsalHeadOf(*cell, walk)) return PassHead(arena, own->head, walk);
+    std::uint32_t fromTheRestores = cell->head;
+    return PassHead(arena, fromTheRestores, walk);
 }
 
 NameIndex::Cell* NameIndex::Find(const EntryArena& arena, const ListedName& listed, std::uint32_t hash) noexcept {
     const std::size_t mask = cellCount_ - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         Cell& cell = cells_[i];
-        if (cell.front == kUnused) return nullptr;
-        if (cell.hash == hash && cell.front != kNoEntry && arena.TextEquals(cell.front, listed)) return &cell;
+        if (cell.head == kUnused) return nullptr;
+        if (cell.hash == hash && cell.head != kNoEntry && arena.TextEquals(cell.head, listed)) return &cell;
     }
 }
 
-// The rehearsal's own front of the cell, from the restore's when the rehearsal has
-// not used it yet; null when there is no memory for the fronts.
-NameIndex::RehearsalFront* NameIndex::RehearsalFrontOf(const Cell& cell, Mark walk) noexcept {
-    if (!rehearsalFronts_) {
-        if (!ReserveHeapArray(rehearsalFronts_, rehearsalFrontCount_, cellCount_, cellCount_)) return nullptr;
-        for (std::size_t i = 0; i < rehearsalFrontCount_; ++i) rehearsalFronts_[i] = {kNoEntry, EntryArena::kUntaken};
+// The rehearsal's own head of the cell, from the restore's when the rehearsal has
+// not used it yet; null when there is no memory for the heads.
+NameIndex::RehearsalHead* NameIndex::RehearsalHeadOf(const Cell& cell, Mark walk) noexcept {
+    if (!rehearsalHeads_) {
+        if (!ReserveHeapArray(rehearsalHeads_, rehearsalHeadCount_, cellCount_, cellCount_)) return nullptr;
+        for (std::size_t i = 0; i < rehearsalHeadCount_; ++i) rehearsalHeads_[i] = {kNoEntry, EntryArena::kUntaken};
     }
-    RehearsalFront& own = rehearsalFronts_[&cell - cells_];
-    if (own.mark != walk) own = {cell.front, walk};
+    RehearsalHead& own = rehearsalHeads_[&cell - cells_];
+    if (own.mark != walk) own = {cell.head, walk};
     return &own;
 }
 
 void NameIndex::ForgetRehearsals() noexcept {
-    for (std::size_t i = 0; i < rehearsalFrontCount_; ++i) rehearsalFronts_[i].mark = EntryArena::kUntaken;
+    for (std::size_t i = 0; i < rehearsalHeadCount_; ++i) rehearsalHeads_[i].mark = EntryArena::kUntaken;
 }
 
 void NameIndex::Release() noexcept {
     ReleaseHeapArray(cells_, cellCount_);
-    ReleaseHeapArray(rehearsalFronts_, rehearsalFrontCount_);
+    ReleaseHeapArray(rehearsalHeads_, rehearsalHeadCount_);
 }

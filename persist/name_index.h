@@ -1,13 +1,13 @@
 // An index by name over the entries of an arena, for a walk that has left stored
 // order: one cell per distinct name (open addressing, probed linearly, at most half
-// full), each name's entries chained in stored order from the cell's front. It is built
+// full), each name's entries chained in stored order from the cell's head. It is built
 // over the entries that the restore has left, and covers the entries of its time only:
 // the list drops it when an entry is appended.
 //
-// The restore moves a cell's front past what it takes. A rehearsal starts each name
-// from the restore's front and keeps a front of its own, marked with its mark, so that
-// the next rehearsal starts afresh; without the memory for those fronts it walks on
-// from the restore's front each time, past what it took: slower, never different.
+// The restore moves a cell's head past what it takes. A rehearsal starts each name
+// from the restore's head and keeps a head of its own, marked with its mark, so that
+// the next rehearsal starts afresh; without the memory for those heads it walks on
+// from the restore's head each time, past what it took: slower, never different.
 #pragma once
 
 #include <cstddef>
@@ -32,16 +32,17 @@ public:
     // Builds the index over the entries the restore has left; false, with no index,
     // when the memory cannot be had.
     bool Build(EntryArena& arena) noexcept;
+    // Rehearsal heads are made only for built cells, so no cells means nothing to release.
     void Drop() noexcept {
-        if (cells_ || rehearsalFronts_) Release();
+        if (cells_) Release();
     }
 
-    // The front-most entry of the name that neither the restore nor the walk of this
-    // mark has taken, for that walk to take: its front of the name moves past it.
+    // The earliest entry of the name that neither the restore nor the walk of this
+    // mark has taken, for that walk to take: the walk's head of the name moves past it.
     // kNoEntry when the name has no such entry.
-    std::uint32_t TakeFront(const EntryArena& arena, const ListedName& listed, Mark walk) noexcept;
+    std::uint32_t TakeNext(const EntryArena& arena, const ListedName& listed, Mark walk) noexcept;
 
-    // Every rehearsal's fronts are forgotten: the marks start again.
+    // Every rehearsal's heads are forgotten: the marks start again.
     void ForgetRehearsals() noexcept;
 
     // What the index has done, as a test sees it.
@@ -50,19 +51,22 @@ public:
         std::uint32_t fetchingAhead;  // of them, those whose cells lay beyond the nearer caches
     };
     Builds BuildsMade() const noexcept { return builds_; }
-    bool HasRehearsalFronts() const noexcept { return rehearsalFronts_ != nullptr; }
+    bool HasRehearsalHeads() const noexcept { return rehearsalHeads_ != nullptr; }
 
 private:
-    // A name's text is read at its front entry; once its entries are all taken the
+    // A name's text is read at its head entry; once its entries are all taken the
     // cell matches nothing, which is the answer a probe for that name must give.
     struct Cell {
         std::uint32_t hash;
-        std::uint32_t front;  // the first of its entries that the restore may not have taken; kUnused for no name
+        std::uint32_t head;  // the first of its entries that the restore may not have taken; kUnused for no name
     };
-    static constexpr std::uint32_t kUnused = EntryArena::kSpare;
-    // A rehearsal's own front of a cell, valid while mark is that rehearsal's.
-    struct RehearsalFront {
-        std::uint32_t front;
+    // The head of a cell that holds no name: a place where no entry starts, as the
+    // arena keeps every entry below its limit, and not the end of a chain.
+    static constexpr std::uint32_t kUnused = EntryArena::kPlaceLimit;
+    static_assert(kUnused != kNoEntry);
+    // A rehearsal's own head of a cell, valid while mark is that rehearsal's.
+    struct RehearsalHead {
+        std::uint32_t head;
         Mark mark;
     };
 
@@ -73,13 +77,13 @@ private:
     void TurnChains(EntryArena& arena, std::size_t toTurn) noexcept;
 
     Cell* Find(const EntryArena& arena, const ListedName& listed, std::uint32_t hash) noexcept;
-    RehearsalFront* RehearsalFrontOf(const Cell& cell, Mark walk) noexcept;
+    RehearsalHead* RehearsalHeadOf(const Cell& cell, Mark walk) noexcept;
     void Release() noexcept;
 
     Cell* cells_ = nullptr;  // a power of two of them
     std::size_t cellCount_ = 0;
-    RehearsalFront* rehearsalFronts_ = nullptr;  // one per cell, once a rehearsal needs them
-    std::size_t rehearsalFrontCount_ = 0;
+    RehearsalHead* rehearsalHeads_ = nullptr;  // one per cell, once a rehearsal needs them
+    std::size_t rehearsalHeadCount_ = 0;
     std::size_t nearCache_;
     Builds builds_{0, 0};
 };

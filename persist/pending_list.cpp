@@ -1,5 +1,10 @@
 #include "persist/pending_list.h"
 
+#include "persist/saved_block.h"
+
+// The reader's names all fit an entry: a count it takes is never refused for its size.
+static_assert(kNameSizeLimit <= EntryArena::kLongestName, "a stored name's length fits an entry's 24 bits");
+
 std::optional<std::uint8_t> PendingList::Consume(const char* listedName) noexcept {
     return Take(restore_, listedName);
 }
@@ -39,10 +44,10 @@ std::optional<std::uint8_t> PendingList::Take(PendingWalk& walk, const char* lis
 [[gnu::noinline]] std::optional<std::uint8_t> PendingList::TakeByIndex(const PendingWalk& walk, const ListedName& listed) noexcept {
     std::uint32_t at;
     if (index_.Built() || index_.Build(arena_)) {
-        at = index_.TakeFront(arena_, listed, walk.TakesAs());
+        at = index_.TakeNext(arena_, listed, walk.TakesAs());
     } else {
-        // Without the memory for an index every listing walks from the front: slower, never different.
-        at = arena_.FrontMost(listed, walk.TakesAs());
+        // Without the memory for an index every listing goes through all the entries: slower, never different.
+        at = arena_.Earliest(listed, walk.TakesAs());
     }
     if (at == EntryArena::kNoEntry) return std::nullopt;
     return arena_.Take(at, walk.TakesAs());

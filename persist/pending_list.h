@@ -31,16 +31,16 @@ public:
     PendingList(const PendingList&) = delete;
     PendingList& operator=(const PendingList&) = delete;
 
-    // The zero-filled place for the next record's n name bytes, to be followed by
+    // The zero-filled buffer for the next record's n name bytes, to be followed by
     // Append; null, with the list unchanged, when no memory is left for the record.
-    char* NameSpace(std::int32_t size) noexcept { return arena_.NameSpace(size); }
-    // Appends the record whose name was read into the place that NameSpace gave.
+    char* NameBuffer(std::int32_t size) noexcept { return arena_.NameBuffer(size); }
+    // Appends the record whose name was read into the buffer that NameBuffer gave.
     void Append(std::uint8_t mute) noexcept {
         arena_.Append(mute);
         index_.Drop();  // it covers the entries of its time only; a walk that needs it builds it anew
     }
 
-    // Consumes the front-most pending entry whose name equals the listed one: its
+    // Consumes the earliest pending entry whose name equals the listed one: its
     // mute byte, or nothing when no entry matches.
     std::optional<std::uint8_t> Consume(const char* listedName) noexcept;
 
@@ -52,7 +52,7 @@ public:
     bool Empty() const noexcept { return arena_.PendingCount() == 0; }
     std::size_t Size() const noexcept { return arena_.PendingCount(); }
 
-    // Visits the entries still pending, front to back.
+    // Visits the entries still pending, in stored order.
     template <typename Visit>
     void ForEach(Visit visit) const {
         arena_.ForEach(visit);

@@ -3,8 +3,8 @@
 // first held against the entry at the cursor, and for a song listed in stored order
 // that one comparison is the whole cost. A name that is not there is looked for further
 // on, keys first; the few entries that this passes over (a machine deleted since the
-// save) are kept aside and held against every later name, so that the front-most entry
-// of a name is always the one taken.
+// save) are kept aside and held against every later name, so that the earliest entry of
+// a name is always the one taken.
 //
 // When the listing leaves stored order for good (more entries passed over than can be
 // kept aside, or looking ahead beyond one pass over the list in all) the walk says so,
@@ -53,7 +53,7 @@ public:
         return at;
     }
 
-    // The front-most entry of the name among those kept aside.
+    // The earliest entry of the name among those kept aside.
     std::uint32_t KeptAside(const EntryArena& arena, const ListedName& listed) noexcept {
         for (std::uint32_t k = 0; k < asideCount_; ++k) {
             if (!arena.NameEquals(aside_[k], listed)) continue;

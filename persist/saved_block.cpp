@@ -39,7 +39,7 @@ BlockReading ReadSavedBlock(DataInput& input, PositionAccessor& position, Pendin
             reading.end = BlockReading::End::NameTooLong;
             return reading;
         }
-        char* name = pending.NameSpace(n);
+        char* name = pending.NameBuffer(n);
         if (!name) {
             reading.end = BlockReading::End::NoMemory;
             return reading;

@@ -31,6 +31,31 @@ Block& Block::DropLast(std::size_t count) {
     return *this;
 }
 
+Block& Block::RawRecord(const std::vector<std::uint8_t>& nameBytes, std::uint8_t mute) {
+    Word(static_cast<std::int32_t>(nameBytes.size()));
+    Raw(nameBytes);
+    bytes.push_back(mute);
+    return *this;
+}
+
+Block& Block::Cut(std::size_t size) {
+    if (size < bytes.size()) bytes.resize(size);
+    return *this;
+}
+
+Block& Block::Damage(std::mt19937& random) {
+    for (int edits = 1 + static_cast<int>(random() % 3); edits > 0; --edits) {
+        const std::size_t at = bytes.empty() ? 0 : random() % bytes.size();
+        switch (random() % 4) {
+        case 0: if (!bytes.empty()) bytes[at] = static_cast<std::uint8_t>(random()); break;
+        case 1: if (!bytes.empty()) bytes[at] = static_cast<std::uint8_t>(random() % 3 - 1); break;
+        case 2: bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::uint8_t>(random())); break;
+        case 3: bytes.resize(at); break;
+        }
+    }
+    return *this;
+}
+
 std::int32_t PosOf(const std::vector<std::uint8_t>& block, std::int32_t otherwise) {
     return block.size() < 8 ? otherwise : WordAt(block.data() + 4);
 }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,14 @@ public:
     Block& RecordDeclaring(std::int32_t count, const std::string& nameBytes, std::uint8_t mute);
     Block& Raw(const std::vector<std::uint8_t>& raw);
     Block& DropLast(std::size_t count);
+
+    // A record of exactly these name bytes, its count their number: no zero added.
+    Block& RawRecord(const std::vector<std::uint8_t>& nameBytes, std::uint8_t mute);
+    // The block cut to its first size bytes (as it is, when it is no longer).
+    Block& Cut(std::size_t size);
+    // One to three bytes changed (to anything, or to -1, 0 or 1), put in, or the
+    // block cut there: as a song file may suffer it, drawn from random.
+    Block& Damage(std::mt19937& random);
 
     std::vector<std::uint8_t> bytes;
 };

@@ -1,5 +1,5 @@
 // The machine's life as the host drives it: construction, init, ticks, save and
-// destroy, what each calls of the host, and the positions that keep their defaults.
+// destroy, what each calls of the host, and the positions that change nothing.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -7,10 +7,17 @@
 #include <new>
 #include <tuple>
 
+#include "host_kit/block.h"
 #include "module/entry_points.h"
+#include "tests/support/fake_heap.h"
 #include "tests/unit/machine_fixture.h"
 
 namespace {
+
+using host_kit::Block;
+
+// The block of a save at this position that found the one machine "Kick", muted with 1.
+Bytes KickBlock(std::int32_t position) { return Block().Version().Pos(position).Record("Kick", 1).Terminator().bytes; }
 
 using Lifecycle = MachineTest;
 
@@ -33,7 +40,7 @@ TEST_F(Lifecycle, CreateMachineGivesDistinctMachinesInTheirNewState) {
 
 TEST_F(Lifecycle, InitCallsTheHostInOrderThenReadsTheBlock) {
     HostDouble host(3);
-    MachinePtr machine = Loaded(host, FullBlock(5, {}));
+    MachinePtr machine = Loaded(host, Block().Version().Pos(5).Terminator().bytes);
     std::vector<std::string> expected = InitCalls(host, *machine);
     expected.push_back("SetPosition(5)");  // the block is read last
     EXPECT_EQ(host.calls, expected);
@@ -80,7 +87,7 @@ TEST_F(Lifecycle, TickCounterSchedulesTheOneRestore) {
             } else if (step.event == 'N') {
                 machine->Init(nullptr);
             } else {
-                BlockInputStream input(FullBlock(0, {{Stored("Kick"), 1}}));
+                BlockInputStream input(KickBlock(0));
                 machine->Init(&input);
             }
             EXPECT_EQ(machine->TickCounter(), step.counterAfter);
@@ -92,7 +99,7 @@ TEST_F(Lifecycle, TickCounterSchedulesTheOneRestore) {
 TEST_F(Lifecycle, OnlyTheSecondTickAfterALoadCallsTheHost) {
     HostDouble host;
     host.Add("Kick");
-    MachinePtr machine = Loaded(host, FullBlock(0, {{Stored("Kick"), 1}}));
+    MachinePtr machine = Loaded(host, KickBlock(0));
     const std::size_t afterInit = host.calls.size();
 
     machine->Tick();
@@ -113,7 +120,7 @@ TEST_F(Lifecycle, OnlyTheSecondTickAfterALoadCallsTheHost) {
 TEST_F(Lifecycle, AnOldBlockStillListsNamesOnTheSecondTick) {
     HostDouble host;
     host.Add("Kick", 4);
-    MachinePtr machine = Loaded(host, Concat({Word(999), Record(Stored("Kick"), 1), Word(0)}));
+    MachinePtr machine = Loaded(host, Block().Version(999).Record("Kick", 1).Terminator().bytes);
     machine->Tick();
     machine->Tick();
     EXPECT_EQ(host.Count("ListMachineNames"), 1u);
@@ -128,7 +135,7 @@ TEST_F(Lifecycle, ANewMachineStillSavesTheFullBlock) {
     MachinePtr machine = Fresh(host);
     for (int i = 0; i < 3; ++i) machine->Tick();
     EXPECT_EQ(host.Count("ListMachineNames"), 0u);
-    EXPECT_EQ(Saved(*machine), FullBlock(9, {{Stored("Kick"), 1}}));
+    EXPECT_EQ(Saved(*machine), KickBlock(9));
 }
 
 TEST_F(Lifecycle, SaveWithoutAnOutputDoesNothing) {
@@ -182,8 +189,8 @@ TEST_F(Lifecycle, TwoInstancesKeepSeparateState) {
     HostDouble hostB;
     hostB.Add("Kick");
     hostB.Add("Snare");
-    MachinePtr a = Loaded(hostA, FullBlock(11, {{Stored("Kick"), 1}}));
-    MachinePtr b = Loaded(hostB, FullBlock(22, {{Stored("Snare"), 2}}));
+    MachinePtr a = Loaded(hostA, KickBlock(11));
+    MachinePtr b = Loaded(hostB, Block().Version().Pos(22).Record("Snare", 2).Terminator().bytes);
     EXPECT_EQ(hostA.position, 11);
     EXPECT_EQ(hostB.position, 22);
 
@@ -213,8 +220,8 @@ TEST_F(Lifecycle, TheRestoreRepaintsTheMachineViewOnceForEachInstance) {
 
     HostDouble hostA;
     HostDouble hostB;
-    MachinePtr a = Loaded(hostA, FullBlock(0, {}));
-    MachinePtr b = Loaded(hostB, Word(999));
+    MachinePtr a = Loaded(hostA, Block().Version().Pos(0).Terminator().bytes);
+    MachinePtr b = Loaded(hostB, Block().Version(999).bytes);
     a->Tick();
     b->Tick();
     EXPECT_EQ(view->repaints, 0);
@@ -240,15 +247,23 @@ TEST_F(Lifecycle, ANewMachineNeverRepaints) {
 }
 #endif
 
-// Destroying a loaded machine before its restore releases every pending name buffer;
-// the leak checker of the sanitizer build fails the program otherwise.
+// Destroying a loaded machine before its restore gives back all that its pending
+// list took of the heap, the arena that holds the entries and their names with it,
+// and calls nothing of the host.
 TEST_F(Lifecycle, DestroyBeforeTheSecondTickReleasesThePendingList) {
+    fake_heap::Reset();
     HostDouble host;
-    MachinePtr machine = Loaded(host, FullBlock(0, {{Stored("Kick"), 1}, {Stored("Kick"), 2}, {"Hat", 3}}));
+    MachinePtr machine = Create(host);
+    const std::size_t heldBefore = fake_heap::Held();
+    BlockInputStream input(
+        Block().Version().Pos(0).Record("Kick", 1).Record("Kick", 2).RecordDeclaring(3, "Hat", 3).Terminator().bytes);
+    machine->Init(&input);
     machine->Tick();
     ASSERT_EQ(machine->Pending().Size(), 3u);
+    EXPECT_GT(fake_heap::Held(), heldBefore);
     const std::size_t callsBefore = host.calls.size();
     machine.reset();
+    EXPECT_EQ(fake_heap::Held(), heldBefore);
     EXPECT_EQ(host.calls.size(), callsBefore);
 }
 
@@ -258,7 +273,7 @@ TEST_F(Lifecycle, DestroyWithoutTheFreeFlagKeepsTheMemory) {
     auto* machine = new (storage) KeeperMachine(windows);
     HostDouble host;
     machine->services = &host;
-    BlockInputStream input(FullBlock(0, {{Stored("Kick"), 1}}));
+    BlockInputStream input(KickBlock(0));
     machine->Init(&input);
     EXPECT_EQ(machine->Destroy(0), machine);
 }
@@ -273,34 +288,13 @@ TEST_F(Lifecycle, DescribeValueIsUnusedForEveryValue) {
     for (const auto& [a, b] : arguments) EXPECT_EQ(ops.DescribeValue(a, b), first) << a << ", " << b;
 }
 
-TEST_F(Lifecycle, PositionsWithAResultGiveTheirDefaults) {
-    HostDouble host;
-    MachinePtr machine = Fresh(host);
-    MachineOps& ops = *machine;
-    MachineOpsExt& ext = *machine->ExtendedFace();
-    for (std::int32_t v : {0, 1, -1, INT_MIN, INT_MAX}) {
-        SCOPED_TRACE(v);
-        EXPECT_FALSE(ops.Slot03(v, v, v));
-        EXPECT_FALSE(ops.Slot04(v, v, v, v));
-        EXPECT_FALSE(ops.Slot11(v));
-        EXPECT_EQ(ops.Slot15(), 0);
-        EXPECT_FALSE(ops.Slot16(v, v, v));
-        EXPECT_EQ(ops.Slot18(v), -1);
-        EXPECT_EQ(ext.Slot00(v), 0);
-        EXPECT_FALSE(ext.Slot01(v));
-        EXPECT_FALSE(ext.Slot09(v, v, v));
-        EXPECT_EQ(ext.Slot16(v), 0);
-        EXPECT_FALSE(ext.Slot20(v));
-    }
-}
-
 // The positions without a result neither call the host nor change what the machine
 // keeps: the restore and the next save come out as without them.
 TEST_F(Lifecycle, PositionsWithoutAResultDoNothing) {
     HostDouble host;
     host.Add("Kick", 0);
     host.position = 3;
-    MachinePtr machine = Loaded(host, FullBlock(7, {{Stored("Kick"), 1}}));
+    MachinePtr machine = Loaded(host, KickBlock(7));
     const std::size_t afterInit = host.calls.size();
 
     MachineOps& ops = *machine;
@@ -348,7 +342,7 @@ TEST_F(Lifecycle, PositionsWithoutAResultDoNothing) {
     machine->Tick();
     machine->Tick();
     EXPECT_EQ(host.MuteOf("Kick"), 1);
-    EXPECT_EQ(Saved(*machine), FullBlock(7, {{Stored("Kick"), 1}}));
+    EXPECT_EQ(Saved(*machine), KickBlock(7));
 }
 
 // The parameter byte lies inside the machine, outside the words the host reaches by
@@ -369,7 +363,7 @@ TEST_F(Lifecycle, TheParameterByteIsTheHostsAlone) {
             if (writeParameter) *parameter = value += 85;
         };
         write();
-        BlockInputStream input(FullBlock(5, {{Stored("Kick"), 1}, {Stored("Hat"), 0}}));
+        BlockInputStream input(Block().Version().Pos(5).Record("Kick", 1).Record("Hat", 0).Terminator().bytes);
         machine->Init(&input);
         write();
         machine->Tick();

@@ -1,28 +1,21 @@
 // The index by name over an arena of entries: after its build each name's entries come
-// in stored order, whichever way the build went; the restore moves its fronts for good,
-// and each rehearsal starts afresh from them, with fronts of its own or without.
+// in stored order, whichever way the build went; the restore moves its heads for good,
+// and each rehearsal starts afresh from them, with heads of its own or without.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "persist/entry_arena.h"
 #include "persist/name_index.h"
 #include "tests/support/fake_heap.h"
+#include "tests/unit/pending_entries.h"
 
 namespace {
 
 using Mark = EntryArena::Mark;
 constexpr std::uint32_t kNoEntry = EntryArena::kNoEntry;
-
-void Append(EntryArena& arena, const std::string& bytes, std::uint8_t mute = 0) {
-    char* name = arena.NameSpace(static_cast<std::int32_t>(bytes.size()));
-    ASSERT_NE(name, nullptr);
-    std::memcpy(name, bytes.data(), bytes.size());
-    arena.Append(mute);
-}
 
 std::string Stored(const std::string& text) { return text + std::string(1, '\0'); }
 
@@ -40,10 +33,10 @@ std::vector<std::uint32_t> EntriesOf(const EntryArena& arena, const std::string&
 std::vector<std::uint32_t> TakeAll(NameIndex& index, EntryArena& arena, const std::string& text, Mark walk) {
     std::vector<std::uint32_t> taken;
     const ListedName listed = ListedName::Of(text.c_str());
-    for (std::uint32_t at; (at = index.TakeFront(arena, listed, walk)) != kNoEntry;) {
+    for (std::uint32_t at; (at = index.TakeNext(arena, listed, walk)) != kNoEntry;) {
         arena.Take(at, walk);
         taken.push_back(at);
-        if (taken.size() > arena.Count()) break;  // a front that never ends
+        if (taken.size() > arena.Count()) break;  // a head that never ends
     }
     return taken;
 }
@@ -114,7 +107,7 @@ TEST_F(NameIndexTest, AfterTheBuildEachNamesEntriesComeInStoredOrder) {
 // Built in the middle of a restore, the index holds only what the restore left.
 TEST_F(NameIndexTest, TheBuildLeavesOutWhatTheRestoreTook) {
     EntryArena arena;
-    for (const char* name : {"A", "B", "A", "C", "A", "B"}) Append(arena, Stored(name));
+    for (const char* name : {"A", "B", "A", "C", "A", "B"}) AppendName(arena, name);
     const std::vector<std::uint32_t> as = EntriesOf(arena, "A"), bs = EntriesOf(arena, "B"), cs = EntriesOf(arena, "C");
     arena.Take(as[0], EntryArena::kRestored);
     arena.Take(as[2], EntryArena::kRestored);
@@ -128,15 +121,15 @@ TEST_F(NameIndexTest, TheBuildLeavesOutWhatTheRestoreTook) {
     EXPECT_EQ(TakeAll(index, arena, "D", EntryArena::kRestored), std::vector<std::uint32_t>{});
 }
 
-// A rehearsal takes from where the restore stands and leaves the restore's fronts as
+// A rehearsal takes from where the restore stands and leaves the restore's heads as
 // they were; the next rehearsal, with a mark of its own, starts afresh. Without the
-// memory for fronts of their own the rehearsals give the same entries.
-TEST_F(NameIndexTest, RehearsalsStartFromTheRestoresFrontsWithOrWithoutMemoryOfTheirOwn) {
+// memory for heads of their own the rehearsals give the same entries.
+TEST_F(NameIndexTest, RehearsalsStartFromTheRestoresHeadsWithOrWithoutMemoryOfTheirOwn) {
     for (const bool memory : {true, false}) {
-        SCOPED_TRACE(memory ? "fronts of their own" : "no memory for fronts of their own");
+        SCOPED_TRACE(memory ? "heads of their own" : "no memory for heads of their own");
         fake_heap::Reset();
         EntryArena arena;
-        for (int i = 0; i < 12; ++i) Append(arena, Stored(i % 3 == 0 ? "Kick" : Name(i)));
+        for (int i = 0; i < 12; ++i) AppendName(arena, i % 3 == 0 ? "Kick" : Name(i));
         const std::vector<std::uint32_t> kicks = EntriesOf(arena, "Kick");
         ASSERT_EQ(kicks.size(), 4u);
         NameIndex index;
@@ -144,34 +137,34 @@ TEST_F(NameIndexTest, RehearsalsStartFromTheRestoresFrontsWithOrWithoutMemoryOfT
         if (!memory) fake_heap::RefuseFrom(fake_heap::Requests());
 
         const ListedName kick = ListedName::Of("Kick");
-        ASSERT_EQ(index.TakeFront(arena, kick, EntryArena::kRestored), kicks[0]);
+        ASSERT_EQ(index.TakeNext(arena, kick, EntryArena::kRestored), kicks[0]);
         arena.Take(kicks[0], EntryArena::kRestored);
 
         EXPECT_EQ(TakeAll(index, arena, "Kick", 1), (std::vector<std::uint32_t>{kicks[1], kicks[2], kicks[3]}));
-        EXPECT_EQ(index.HasRehearsalFronts(), memory);
+        EXPECT_EQ(index.HasRehearsalHeads(), memory);
         std::vector<std::uint32_t> second;
         for (int i = 0; i < 2; ++i) {
-            const std::uint32_t at = index.TakeFront(arena, kick, 2);
+            const std::uint32_t at = index.TakeNext(arena, kick, 2);
             arena.Take(at, 2);
             second.push_back(at);
         }
         EXPECT_EQ(second, (std::vector<std::uint32_t>{kicks[1], kicks[2]}));
-        // The restore goes on from its own front, whatever the rehearsals took.
+        // The restore goes on from its own head, whatever the rehearsals took.
         EXPECT_EQ(TakeAll(index, arena, "Kick", EntryArena::kRestored), (std::vector<std::uint32_t>{kicks[1], kicks[2], kicks[3]}));
         EXPECT_EQ(TakeAll(index, arena, "Kick", 3), std::vector<std::uint32_t>{});
     }
 }
 
-// After the marks start again, a front kept by a rehearsal of the same mark long ago
+// After the marks start again, a head kept by a rehearsal of the same mark long ago
 // is not taken for the new one's.
-TEST_F(NameIndexTest, ForgottenRehearsalFrontsStartFromTheRestoresAgain) {
+TEST_F(NameIndexTest, ForgottenRehearsalHeadsStartFromTheRestoresAgain) {
     EntryArena arena;
-    for (const char* name : {"A", "B", "A"}) Append(arena, Stored(name));
+    for (const char* name : {"A", "B", "A"}) AppendName(arena, name);
     NameIndex index;
     ASSERT_TRUE(index.Build(arena));
     const std::vector<std::uint32_t> as = EntriesOf(arena, "A");
     EXPECT_EQ(TakeAll(index, arena, "A", 1), as);
-    ASSERT_TRUE(index.HasRehearsalFronts());
+    ASSERT_TRUE(index.HasRehearsalHeads());
     index.ForgetRehearsals();
     arena.ForgetRehearsals();
     EXPECT_EQ(TakeAll(index, arena, "A", 1), as);
@@ -179,7 +172,7 @@ TEST_F(NameIndexTest, ForgottenRehearsalFrontsStartFromTheRestoresAgain) {
 
 TEST_F(NameIndexTest, ABuildWithoutMemoryLeavesNoIndexAndDropReleasesAll) {
     EntryArena arena;
-    for (int i = 0; i < 100; ++i) Append(arena, Stored(Name(i % 30)));
+    for (int i = 0; i < 100; ++i) AppendName(arena, Name(i % 30));
     const std::size_t held = fake_heap::Held();
     {
         fake_heap::RefuseFrom(fake_heap::Requests());
@@ -192,7 +185,7 @@ TEST_F(NameIndexTest, ABuildWithoutMemoryLeavesNoIndexAndDropReleasesAll) {
     NameIndex index;
     ASSERT_TRUE(index.Build(arena));
     TakeAll(index, arena, Name(3), 1);
-    ASSERT_TRUE(index.HasRehearsalFronts());
+    ASSERT_TRUE(index.HasRehearsalHeads());
     EXPECT_GT(fake_heap::Held(), held);
     index.Drop();
     EXPECT_FALSE(index.Built());

@@ -9,10 +9,11 @@
 struct PendingListProbe {
     static NameIndex::Builds IndexBuilds(const PendingList& list) { return list.index_.BuildsMade(); }
     static bool IndexBuilt(const PendingList& list) { return list.index_.Built(); }
-    static bool HasRehearsalFronts(const PendingList& list) { return list.index_.HasRehearsalFronts(); }
+    static bool HasRehearsalHeads(const PendingList& list) { return list.index_.HasRehearsalHeads(); }
     static bool RestoreInStoredOrder(const PendingList& list) { return list.restore_.InStoredOrder(); }
     static bool RehearsalInStoredOrder(const PendingList& list) { return list.rehearsal_.InStoredOrder(); }
     static std::uint32_t RestoreKeptAside(const PendingList& list) { return list.restore_.KeptAsideCount(); }
+    static std::uint32_t RehearsalKeptAside(const PendingList& list) { return list.rehearsal_.KeptAsideCount(); }
     // The next rehearsal's mark follows this one.
     static void StartRehearsalsAfter(PendingList& list, EntryArena::Mark last) { list.marks_.StartAfter(last); }
 };

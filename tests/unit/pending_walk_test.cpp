@@ -1,12 +1,9 @@
 // Which path a listing takes: a walk keeps to stored order, keeping aside the few
 // entries it passes over, for as long as the listing keeps to that order, and leaves it
 // for the index once, when the listing leaves it for good. Whichever path, the entries
-// taken are those of a plain walk from the front.
+// taken are those of a plain walk from the first entry.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstring>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,28 +11,10 @@
 #include "persist/pending_list.h"
 #include "persist/pending_walk.h"
 #include "tests/support/fake_heap.h"
+#include "tests/unit/pending_entries.h"
 #include "tests/unit/pending_list_probe.h"
 
 namespace {
-
-using Mute = std::optional<std::uint8_t>;
-
-template <typename List>
-void Append(List& list, const std::string& text, std::uint8_t mute) {
-    char* name = list.NameSpace(static_cast<std::int32_t>(text.size() + 1));
-    ASSERT_NE(name, nullptr);
-    std::memcpy(name, text.c_str(), text.size() + 1);
-    list.Append(mute);
-}
-
-// A plain walk from the front: the first entry of the name, taken out.
-Mute TakeFront(std::vector<std::pair<std::string, std::uint8_t>>& entries, const std::string& name) {
-    const auto front = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == name; });
-    if (front == entries.end()) return std::nullopt;
-    const std::uint8_t mute = front->second;
-    entries.erase(front);
-    return mute;
-}
 
 struct PathCase {
     const char* what;
@@ -64,18 +43,18 @@ TEST_F(PendingWalkTest, AListingKeepsToStoredOrderUntilItLeavesItForGood) {
         {"five machines deleted", {"A", "G", "H", "I", "J"}, false, 0},
         {"five deleted, the last two together", {"A", "C", "E", "G", "J"}, false, 0},
         {"reverse order", {"J", "I", "H", "G", "F", "E", "D", "C", "B", "A"}, false, 0},
-        // Two strangers at the front look ahead beyond one pass over the song: the index.
+        // Two strangers first in the listing look ahead beyond one pass over the song: the index.
         {"two strangers, then the song", {"X", "Y", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J"}, false, 0},
     };
     for (const PathCase& c : cases) {
         SCOPED_TRACE(c.what);
         PendingList list;
-        std::vector<std::pair<std::string, std::uint8_t>> left;
+        StoredEntries left;
         for (char name = 'A'; name <= 'J'; ++name) {
             left.emplace_back(std::string(1, name), static_cast<std::uint8_t>(name));
-            Append(list, left.back().first, left.back().second);
+            AppendName(list, left.back().first, left.back().second);
         }
-        for (const std::string& name : c.listing) ASSERT_EQ(list.Consume(name.c_str()), TakeFront(left, name)) << name;
+        for (const std::string& name : c.listing) ASSERT_EQ(list.Consume(name.c_str()), TakeEarliest(left, name)) << name;
         EXPECT_EQ(list.Size(), left.size());
         EXPECT_EQ(PendingListProbe::RestoreInStoredOrder(list), c.inStoredOrder);
         EXPECT_EQ(PendingListProbe::IndexBuilds(list).made, c.inStoredOrder ? 0u : 1u);
@@ -89,7 +68,7 @@ TEST_F(PendingWalkTest, AListingKeepsToStoredOrderUntilItLeavesItForGood) {
 // itself gives nothing for it and leaves its cursor where it was.
 TEST_F(PendingWalkTest, TheStepThatLeavesStoredOrderTakesNothingItself) {
     EntryArena arena;
-    for (const char* name : {"A", "B", "C", "D", "E", "F"}) Append(arena, name, static_cast<std::uint8_t>(name[0]));
+    for (const char* name : {"A", "B", "C", "D", "E", "F"}) AppendName(arena, name, static_cast<std::uint8_t>(name[0]));
     PendingWalk walk(EntryArena::kRestored);
     const ListedName f = ListedName::Of("F");
     EXPECT_EQ(walk.KeptAside(arena, f), EntryArena::kNoEntry);
@@ -103,7 +82,7 @@ TEST_F(PendingWalkTest, TheStepThatLeavesStoredOrderTakesNothingItself) {
 // before the later entry of its name at the cursor.
 TEST_F(PendingWalkTest, EntriesKeptAsideComeBeforeTheCursorsOfTheirName) {
     EntryArena arena;
-    for (const char* name : {"A", "B", "C", "D", "E", "A", "B", "C", "D"}) Append(arena, name, 0);
+    for (const char* name : {"A", "B", "C", "D", "E", "A", "B", "C", "D"}) AppendName(arena, name);
     PendingWalk walk(EntryArena::kRestored);
     const std::uint32_t e = walk.LookAhead(arena, ListedName::Of("E"));
     ASSERT_NE(e, EntryArena::kNoEntry);

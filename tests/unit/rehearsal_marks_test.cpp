@@ -3,7 +3,6 @@
 // marks forgotten, so that a rehearsal then starts as afresh as any other.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "persist/pending_list.h"
 #include "persist/rehearsal_marks.h"
 #include "tests/support/fake_heap.h"
+#include "tests/unit/pending_entries.h"
 #include "tests/unit/pending_list_probe.h"
 
 namespace {
@@ -42,13 +42,6 @@ TEST(RehearsalMarksTest, MarksAreNeitherUntakenNorTheRestoresAndStartAgainAfterT
     }
 }
 
-void Append(PendingList& list, const std::string& text, std::uint8_t mute) {
-    char* name = list.NameSpace(static_cast<std::int32_t>(text.size() + 1));
-    ASSERT_NE(name, nullptr);
-    std::memcpy(name, text.c_str(), text.size() + 1);
-    list.Append(mute);
-}
-
 std::vector<Mute> Rehearse(PendingList& list, const std::vector<std::string>& listing) {
     list.StartRehearsal();
     std::vector<Mute> given;
@@ -59,7 +52,7 @@ std::vector<Mute> Rehearse(PendingList& list, const std::vector<std::string>& li
 // The first rehearsal takes entries with the first mark; four billion rehearsals later
 // (the marks set forward) the marks start again, and the rehearsal that has the first
 // mark once more finds those entries in place: in stored order through the entries'
-// marks, out of it through the index's fronts as well.
+// marks, out of it through the index's heads as well.
 TEST(RehearsalMarksTest, ARehearsalAfterTheMarksStartAgainFindsWhatTheFirstTook) {
     struct Case {
         const char* what;
@@ -74,13 +67,13 @@ TEST(RehearsalMarksTest, ARehearsalAfterTheMarksStartAgainFindsWhatTheFirstTook)
         SCOPED_TRACE(c.what);
         fake_heap::Reset();
         PendingList list;
-        Append(list, "A", 1);
-        Append(list, "B", 2);
-        Append(list, "A", 3);
-        for (int i = 3; i < 10; ++i) Append(list, "M" + std::to_string(i), static_cast<std::uint8_t>(10 + i));
+        AppendName(list, "A", 1);
+        AppendName(list, "B", 2);
+        AppendName(list, "A", 3);
+        for (int i = 3; i < 10; ++i) AppendName(list, "M" + std::to_string(i), static_cast<std::uint8_t>(10 + i));
         const std::vector<Mute> first = Rehearse(list, c.listing);
         ASSERT_EQ(PendingListProbe::RehearsalInStoredOrder(list), c.inStoredOrder);
-        ASSERT_EQ(PendingListProbe::HasRehearsalFronts(list), !c.inStoredOrder);
+        ASSERT_EQ(PendingListProbe::HasRehearsalHeads(list), !c.inStoredOrder);
         for (const Mute& mute : first) ASSERT_TRUE(mute.has_value());
 
         PendingListProbe::StartRehearsalsAfter(list, RehearsalMarks::kLast - 1);

@@ -5,11 +5,14 @@
 #include <climits>
 #include <cstddef>
 
+#include "host_kit/block.h"
 #include "persist/saved_block.h"
 #include "persist/position_accessor.h"
 #include "tests/unit/machine_fixture.h"
 
 namespace {
+
+using host_kit::Block;
 
 // The 22 bytes of a block with pos 16 and one machine "Kick" muted with byte 1.
 const Bytes kWorkedExample = {0xE9, 0x03, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00,
@@ -36,8 +39,6 @@ ReadResult Read(const Bytes& block) {
 using SavedBlock = MachineTest;
 
 TEST_F(SavedBlock, ReadingFollowsTheVersionAndEndsAtTheFirstCountBelowOne) {
-    const Bytes kick = Record(Stored("Kick"), 1);
-    const Bytes snare = Record(Stored("Snare"), 2);
     struct Case {
         const char* name;
         Bytes block;
@@ -48,30 +49,36 @@ TEST_F(SavedBlock, ReadingFollowsTheVersionAndEndsAtTheFirstCountBelowOne) {
     const Case cases[] = {
         {"no data at all", {}, {}, {}, 0},
         {"the empty block", {0, 0, 0, 0}, {}, {}, 4},
-        {"version 999 reads nothing more", Concat({Word(999), Word(16), kick, Word(0)}), {}, {}, 4},
-        {"version -1 reads nothing more", Concat({Word(-1), kick, Word(0)}), {}, {}, 4},
-        {"most negative version", Concat({Word(INT_MIN), kick, Word(0)}), {}, {}, 4},
+        {"version 999 reads nothing more", Block().Version(999).Pos(16).Record("Kick", 1).Terminator().bytes, {}, {}, 4},
+        {"version -1 reads nothing more", Block().Version(-1).Record("Kick", 1).Terminator().bytes, {}, {}, 4},
+        {"most negative version", Block().Version(INT_MIN).Record("Kick", 1).Terminator().bytes, {}, {}, 4},
         {"1001 without records", {0xE9, 0x03, 0, 0, 0x78, 0x56, 0x34, 0x12, 0, 0, 0, 0}, {"SetPosition(305419896)"}, {}, 12},
         {"the worked example", kWorkedExample, {"SetPosition(16)"}, {{Stored("Kick"), 1}}, 22},
-        {"a negative position passes unchanged", FullBlock(-5, {}), {"SetPosition(-5)"}, {}, 12},
-        {"1000 has no position", Concat({Word(1000), kick, Word(0)}), {}, {{Stored("Kick"), 1}}, 18},
+        {"a negative position passes unchanged", Block().Version().Pos(-5).Terminator().bytes, {"SetPosition(-5)"}, {},
+         12},
+        {"1000 has no position", Block().Version(1000).Record("Kick", 1).Terminator().bytes, {}, {{Stored("Kick"), 1}},
+         18},
         {"1002 takes the next word as the first count",
-         Concat({{0xEA, 0x03, 0x00, 0x00}, kick, Word(0)}), {}, {{Stored("Kick"), 1}}, 18},
-        {"largest version reads like 1000", Concat({Word(INT_MAX), kick, Word(0)}), {}, {{Stored("Kick"), 1}}, 18},
-        {"count -1 ends the records", Concat({Word(1001), Word(3), kick, {0xFF, 0xFF, 0xFF, 0xFF}, snare, Word(0)}),
-         {"SetPosition(3)"}, {{Stored("Kick"), 1}}, 22},
-        {"most negative count ends the records", Concat({Word(1000), kick, Word(INT_MIN), snare}), {},
+         Block().Raw({0xEA, 0x03, 0x00, 0x00}).Record("Kick", 1).Terminator().bytes, {}, {{Stored("Kick"), 1}}, 18},
+        {"largest version reads like 1000", Block().Version(INT_MAX).Record("Kick", 1).Terminator().bytes, {},
          {{Stored("Kick"), 1}}, 18},
-        {"bytes after the terminator are not read", Concat({FullBlock(0, {}), kick}), {"SetPosition(0)"}, {}, 12},
+        {"count -1 ends the records",
+         Block().Version().Pos(3).Record("Kick", 1).Raw({0xFF, 0xFF, 0xFF, 0xFF}).Record("Snare", 2).Terminator().bytes,
+         {"SetPosition(3)"}, {{Stored("Kick"), 1}}, 22},
+        {"most negative count ends the records",
+         Block().Version(1000).Record("Kick", 1).Word(INT_MIN).Record("Snare", 2).bytes, {}, {{Stored("Kick"), 1}}, 18},
+        {"bytes after the terminator are not read", Block().Version().Pos(0).Terminator().Record("Kick", 1).bytes,
+         {"SetPosition(0)"}, {}, 12},
         {"equal names stay two entries in stored order",
-         Concat({Word(1000), kick, snare, Record(Stored("Kick"), 3), Word(0)}), {},
+         Block().Version(1000).Record("Kick", 1).Record("Snare", 2).Record("Kick", 3).Terminator().bytes, {},
          {{Stored("Kick"), 1}, {Stored("Snare"), 2}, {Stored("Kick"), 3}}, 4 + 10 + 11 + 10 + 4},
-        {"a name without a zero byte is kept as its n bytes", Concat({Word(1000), Record("Kick", 4), Word(0)}), {},
-         {{"Kick", 4}}, 17},
-        {"bytes after a name's zero are kept", Concat({Word(1000), Record(std::string("Kick\0ab", 7), 5), Word(0)}),
-         {}, {{std::string("Kick\0ab", 7), 5}}, 20},
-        {"data ending after the position", Concat({Word(1001), Word(6)}), {"SetPosition(6)"}, {}, 8},
-        {"data ending after version 1001 sets position 0", Word(1001), {"SetPosition(0)"}, {}, 4},
+        {"a name without a zero byte is kept as its n bytes",
+         Block().Version(1000).RecordDeclaring(4, "Kick", 4).Terminator().bytes, {}, {{"Kick", 4}}, 17},
+        {"bytes after a name's zero are kept",
+         Block().Version(1000).RecordDeclaring(7, std::string("Kick\0ab", 7), 5).Terminator().bytes, {},
+         {{std::string("Kick\0ab", 7), 5}}, 20},
+        {"data ending after the position", Block().Version().Pos(6).bytes, {"SetPosition(6)"}, {}, 8},
+        {"data ending after version 1001 sets position 0", Block().Version().bytes, {"SetPosition(0)"}, {}, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,10 +112,9 @@ TEST_F(SavedBlock, SaveRecordsEveryFoundMachineInListedOrder) {
     MachinePtr machine = Fresh(host);
     BlockOutputStream output;
     machine->Save(&output);
-    EXPECT_EQ(output.bytes, FullBlock(-300, {{Stored("Hat"), 0xFF},
-                                             {Stored("Kick"), 1},
-                                             {Stored("Bass Line"), 0},
-                                             {Stored("Kick"), 1}}));
+    EXPECT_EQ(output.bytes,
+              Block().Version().Pos(-300).Record("Hat", 0xFF).Record("Kick", 1).Record("Bass Line", 0).Record("Kick", 1)
+                  .Terminator().bytes);
     EXPECT_EQ(output.writeSizes, (std::vector<std::int32_t>{4, 4, 4, 4, 1, 4, 5, 1, 4, 10, 1, 4, 5, 1, 4}));
 }
 
@@ -123,15 +129,13 @@ TEST_F(SavedBlock, ASaveWithNothingFoundIsTwelveBytes) {
 // A block cut at any byte: reading ends, every record that is whole is pending, and
 // a record cut short is pending with what arrived, its missing bytes zero.
 TEST_F(SavedBlock, ABlockCutAnywhereEndsTheReading) {
-    const std::int32_t pos = 0x12345678;
     const std::vector<Entry> records = {{Stored("Kick"), 1}, {Stored("Snare"), 2}};
-    const Bytes block = FullBlock(pos, records);
+    const Bytes block = Block().Version().Pos(0x12345678).Record("Kick", 1).Record("Snare", 2).Terminator().bytes;
     const std::size_t fullReads = Read(block).readSizes.size();
 
     for (std::size_t cut = 0; cut <= block.size(); ++cut) {
         SCOPED_TRACE("cut at byte " + std::to_string(cut));
-        const Bytes prefix(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(cut));
-        const ReadResult result = Read(prefix);
+        const ReadResult result = Read(Block{block}.Cut(cut).bytes);
         EXPECT_LE(result.readSizes.size(), fullReads);
 
         // Version bytes E9 03 00 00: a single byte reads as 233, two or more as 1001.
@@ -170,8 +174,8 @@ TEST_F(SavedBlock, ACountAboveTheNameLimitEndsTheReadingThere) {
         HostDouble host;
         host.Add("Kick", 0);
         host.Add("Snare", 0);
-        BlockInputStream input(Concat({Word(1001), Word(7), Record(Stored("Kick"), 1), Word(c.count),
-                                       Record(Stored("Snare"), 2), Word(0)}));
+        BlockInputStream input(
+            Block().Version().Pos(7).Record("Kick", 1).Word(c.count).Record("Snare", 2).Terminator().bytes);
         MachinePtr machine = Create(host);
         machine->Init(&input);
         EXPECT_EQ(host.position, 7);
@@ -191,7 +195,7 @@ TEST_F(SavedBlock, ACountAboveTheNameLimitEndsTheReadingThere) {
 TEST_F(SavedBlock, NamesUpToTheLimitAreReadWhole) {
     std::string longest(static_cast<std::size_t>(kNameSizeLimit) - 1, 'x');
     const std::vector<Entry> records = {{Stored(longest), 1}, {Stored("Kick"), 2}};
-    BlockInputStream input(FullBlock(3, records));
+    BlockInputStream input(Block().Version().Pos(3).Record(longest, 1).Record("Kick", 2).Terminator().bytes);
     HostDouble host;
     MachinePtr machine = Create(host);
     machine->Init(&input);
@@ -200,8 +204,13 @@ TEST_F(SavedBlock, NamesUpToTheLimitAreReadWhole) {
     EXPECT_EQ(machine->Reading().end, BlockReading::End::Terminator);
 
     std::vector<Entry> song;
-    for (int i = 0; i < 5000; ++i) song.emplace_back(Stored("Machine " + std::to_string(i)), i % 2);
-    BlockInputStream large(FullBlock(0, song));
+    Block songBlock;
+    songBlock.Version().Pos(0);
+    for (int i = 0; i < 5000; ++i) {
+        songBlock.Record("Machine " + std::to_string(i), static_cast<std::uint8_t>(i % 2));
+        song.emplace_back(Stored("Machine " + std::to_string(i)), i % 2);
+    }
+    BlockInputStream large(songBlock.Terminator().bytes);
     MachinePtr other = Create(host);
     other->Init(&large);
     EXPECT_EQ(EntriesOf(other->Pending()), song);
