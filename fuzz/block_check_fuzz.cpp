@@ -12,33 +12,12 @@
 #include "tools/blockcheck/block_decode.h"
 #include "tools/tests/reader_account.h"
 
-namespace {
-
-void PutWord(std::vector<std::uint8_t>& bytes, std::int32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> shift));
-}
-
-std::vector<std::uint8_t> Encode(const blockcheck::DecodedBlock& block) {
-    std::vector<std::uint8_t> bytes;
-    PutWord(bytes, block.version);
-    if (block.readsPos) PutWord(bytes, block.pos);
-    for (const blockcheck::DecodedRecord& record : block.records) {
-        PutWord(bytes, record.n);
-        bytes.insert(bytes.end(), record.name.begin(), record.name.end());
-        bytes.push_back(record.mute);
-    }
-    if (block.hasEnd) PutWord(bytes, block.endValue);
-    return bytes;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::uint8_t> bytes(data, data + size);
     const blockcheck::DecodedBlock block = blockcheck::DecodeBlock(data, size);
     const std::string report = blockcheck::FormatReport("fuzz.blk", block);
     if (report.empty()) std::abort();
-    if (block.Good() && Encode(block) != bytes) std::abort();
+    if (block.Good() && reader_account::WrittenFor(block) != bytes) std::abort();
 
     const reader_account::Reading told = reader_account::CheckerReading(bytes);
     const reader_account::Reading done = reader_account::MachineReading(bytes);

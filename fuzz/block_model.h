@@ -1,6 +1,7 @@
-// A second, plain reading of a saved block, for the fuzzer to hold the machine's
-// reader and pending list against: what a block sets, what it leaves pending, how
-// many of its bytes are read, and which entries a restore consumes.
+// A second reading of a saved block, for the fuzzer to hold the machine's reader and
+// pending list against: what a block sets, what it leaves pending, how many of its
+// bytes are read, and which entries a restore consumes. The block is read by the
+// block checker's decoding, which its own fuzzing holds equal to the machine's reader.
 #pragma once
 
 #include <cstddef>
@@ -26,9 +27,9 @@ struct BlockModel {
 };
 
 // What a restore of this listing gives, listing by listing: the mute byte of the
-// front-most entry of that name, which it consumes, or nothing.
+// earliest entry of that name, which it consumes, or nothing.
 std::vector<std::optional<std::uint8_t>> RestoreModel(std::vector<ModelEntry>& entries,
                                                       const std::vector<std::string>& listing);
 
-// Reads as a stream does that leaves unread variables as they were: missing bytes are 0.
+// Read as a stream does that leaves unread variables as they were: missing bytes are 0.
 BlockModel ReadBlockModel(std::span<const std::uint8_t> block);

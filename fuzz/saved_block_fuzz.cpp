@@ -17,6 +17,7 @@
 
 #include "fuzz/block_model.h"
 #include "fuzz/fuzz_host.h"
+#include "host_kit/block.h"
 #include "machine/about_text.h"
 #include "machine/bounded_text.h"
 #include "machine/keeper_machine.h"
@@ -46,11 +47,6 @@ std::int32_t HostPosition(const FuzzHost& host) {
     return host.kind == HostKind::Services ? host.position : FixedPosition();
 }
 
-void AppendWord(std::vector<std::uint8_t>& bytes, std::int32_t value) {
-    const auto u = static_cast<std::uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<std::uint8_t>(u >> shift));
-}
-
 std::vector<std::string> ListedNames(const FuzzHost& host) {
     std::vector<std::string> names;
     for (const std::size_t index : host.listing) names.push_back(host.song[index].name);
@@ -60,23 +56,15 @@ std::vector<std::string> ListedNames(const FuzzHost& host) {
 // The block a save must write: each found machine's byte as the host holds it, or,
 // listing by listing, the byte that the restore still to come is going to give.
 std::vector<std::uint8_t> ExpectedSave(FuzzHost& host, const std::vector<std::optional<std::uint8_t>>& toCome) {
-    std::vector<std::uint8_t> bytes;
-    if (host.version == 0) {
-        AppendWord(bytes, 0);
-        return bytes;
-    }
-    AppendWord(bytes, 1001);
-    AppendWord(bytes, HostPosition(host));
+    host_kit::Block block;
+    if (host.version == 0) return block.Word(0).bytes;
+    block.Version().Pos(HostPosition(host));
     for (std::size_t i = 0; i < host.listing.size(); ++i) {
         FuzzHost::Machine& machine = host.song[host.listing[i]];
         if (!machine.findable) continue;
-        AppendWord(bytes, static_cast<std::int32_t>(machine.name.size() + 1));
-        bytes.insert(bytes.end(), machine.name.begin(), machine.name.end());
-        bytes.push_back(0);
-        bytes.push_back(i < toCome.size() && toCome[i] ? *toCome[i] : host.MuteOf(machine));
+        block.Record(machine.name, i < toCome.size() && toCome[i] ? *toCome[i] : host.MuteOf(machine));
     }
-    AppendWord(bytes, 0);
-    return bytes;
+    return block.Terminator().bytes;
 }
 
 void RequirePending(const KeeperMachine& machine, const std::vector<ModelEntry>& expected, const char* what) {
@@ -176,7 +164,7 @@ void Run(HostKind kind, std::span<const std::uint8_t> block, std::size_t refuseF
     Require(host.listings == (host.version != 0 ? 1 : 0), "the first tick lists nothing");
     Require(Save(*ops, host, machine, model.entries, toCome) == early, "two early saves are the same");
 
-    // The second tick restores: each listed name consumes the front-most entry of that
+    // The second tick restores: each listed name consumes the earliest entry of that
     // name and, when the host finds the machine, hands it the stored mute byte.
     std::vector<std::uint8_t> mutes;
     for (FuzzHost::Machine& machineOfSong : host.song) mutes.push_back(host.MuteOf(machineOfSong));

@@ -46,7 +46,7 @@ std::optional<std::uint8_t> PendingList::Take(PendingWalk& walk, const char* lis
     if (index_.Built() || index_.Build(arena_)) {
         at = index_.TakeNext(arena_, listed, walk.TakesAs());
     } else {
-        // Without the memory for an index every listing goes through all the entries: slower, never different.
+        // Without the memory for an index every listing goes through the entries: slower, never different.
         at = arena_.Earliest(listed, walk.TakesAs());
     }
     if (at == EntryArena::kNoEntry) return std::nullopt;

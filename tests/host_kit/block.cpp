@@ -49,7 +49,9 @@ Block& Block::Damage(std::mt19937& random) {
         switch (random() % 4) {
         case 0: if (!bytes.empty()) bytes[at] = static_cast<std::uint8_t>(random()); break;
         case 1: if (!bytes.empty()) bytes[at] = static_cast<std::uint8_t>(random() % 3 - 1); break;
-        case 2: bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::uint8_t>(random())); break;
+        case 2:
+            bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::uint8_t>(random()));
+            break;
         case 3: bytes.resize(at); break;
         }
     }

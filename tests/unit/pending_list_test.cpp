@@ -148,13 +148,13 @@ TEST_F(PendingListTest, ConsumedNamesLeaveTheOthersFindable) {
 
 // A large song whose names repeat, listed in an order of its own with strangers among
 // the names and some entries left out: through its index each name still gives its
-// entries front to back, in a rehearsal and in the restore.
+// entries in stored order, in a rehearsal and in the restore.
 TEST_F(PendingListTest, ALargeSongWithRepeatedNamesAgreesWithAPlainWalk) {
     std::minstd_rand random(3);
     constexpr int kEntries = 6000;
     constexpr int kNames = 2000;
     PendingList list;
-    std::map<std::string, std::deque<std::uint8_t>> entriesOf;  // each name's entries, front to back
+    std::map<std::string, std::deque<std::uint8_t>> entriesOf;  // each name's entries, in stored order
     std::vector<std::string> listing;
     for (int i = 0; i < kEntries; ++i) {
         const std::string name = MachineName(static_cast<int>(random() % kNames));

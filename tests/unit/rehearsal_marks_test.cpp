@@ -70,7 +70,8 @@ TEST(RehearsalMarksTest, ARehearsalAfterTheMarksStartAgainFindsWhatTheFirstTook)
         AppendName(list, "A", 1);
         AppendName(list, "B", 2);
         AppendName(list, "A", 3);
-        for (int i = 3; i < 10; ++i) AppendName(list, "M" + std::to_string(i), static_cast<std::uint8_t>(10 + i));
+        for (int i = 3; i < 10; ++i)
+            AppendName(list, std::string("M").append(std::to_string(i)), static_cast<std::uint8_t>(10 + i));
         const std::vector<Mute> first = Rehearse(list, c.listing);
         ASSERT_EQ(PendingListProbe::RehearsalInStoredOrder(list), c.inStoredOrder);
         ASSERT_EQ(PendingListProbe::HasRehearsalHeads(list), !c.inStoredOrder);

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "host_kit/block.h"
 #include "tools/blockcheck/block_decode.h"
-#include "tools/tests/block_bytes.h"
+#include "tools/tests/reader_account.h"
 
 namespace {
 
-using namespace block_bytes;
+using Bytes = std::vector<std::uint8_t>;
+using host_kit::Block;
 using blockcheck::DecodeBlock;
 using blockcheck::DecodedBlock;
 
@@ -21,7 +23,7 @@ DecodedBlock Decode(const Bytes& bytes) { return DecodeBlock(bytes.data(), bytes
 
 std::string Name(const blockcheck::DecodedRecord& record) { return {record.name.begin(), record.name.end()}; }
 
-const Bytes kWorkedExample = W(1001) + W(16) + Rec("Kick", 1) + W(0);
+const Bytes kWorkedExample = Block().Version().Pos(16).Record("Kick", 1).Terminator().bytes;
 
 TEST(DecodeBlock, ReadsTheWorkedExampleAsItsWriterMeantIt) {
     ASSERT_EQ(kWorkedExample.size(), 22u);
@@ -50,15 +52,19 @@ struct GoodCase {
 
 TEST(DecodeBlock, GoodBlocks) {
     const std::vector<GoodCase> cases = {
-        {"no machine listed: 12 bytes", W(1001) + W(-7) + W(0), true, -7, {}, {}},
-        {"version 1000 has no pos", W(1000) + Rec("Kick", 1) + W(0), false, 0, {std::string("Kick\0", 5)}, {1}},
-        {"equal names stay two records in order", W(1001) + W(0) + Rec("A", 0) + Rec("A", 255) + W(0), true, 0,
+        {"no machine listed: 12 bytes", Block().Version().Pos(-7).Terminator().bytes, true, -7, {}, {}},
+        {"version 1000 has no pos", Block().Version(1000).Record("Kick", 1).Terminator().bytes, false, 0,
+         {std::string("Kick\0", 5)}, {1}},
+        {"equal names stay two records in order",
+         Block().Version().Pos(0).Record("A", 0).Record("A", 255).Terminator().bytes, true, 0,
          {std::string("A\0", 2), std::string("A\0", 2)}, {0, 255}},
-        {"a name without its zero", W(1001) + W(1) + RawRec({'K', 'i', 'c', 'k'}, 0) + W(0), true, 1, {"Kick"}, {0}},
-        {"a name whose bytes go on after a zero", W(1001) + W(1) + RawRec({'A', 0, 'B', 0}, 2) + W(0), true, 1,
+        {"a name without its zero", Block().Version().Pos(1).RawRecord({'K', 'i', 'c', 'k'}, 0).Terminator().bytes,
+         true, 1, {"Kick"}, {0}},
+        {"a name whose bytes go on after a zero",
+         Block().Version().Pos(1).RawRecord({'A', 0, 'B', 0}, 2).Terminator().bytes, true, 1,
          {std::string("A\0B\0", 4)}, {2}},
-        {"a one-byte name that is only its zero", W(1001) + W(1) + RawRec({0}, 9) + W(0), true, 1,
-         {std::string("\0", 1)}, {9}},
+        {"a one-byte name that is only its zero", Block().Version().Pos(1).RawRecord({0}, 9).Terminator().bytes, true,
+         1, {std::string("\0", 1)}, {9}},
     };
     for (const GoodCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -82,34 +88,37 @@ struct BadCase {
 };
 
 TEST(DecodeBlock, BadBlocksNameTheOffsetOfEachProblem) {
-    const Bytes versionOnly = W(1001);
     const std::vector<BadCase> cases = {
         {"no bytes at all", {}, {0}, "the file is empty, which is not the empty block"},
         {"version cut off", {0xE9, 0x03}, {0}, "version is cut off after 2 of its 4 bytes: a reader takes it as 1001"},
-        {"version 999, records after it", W(999) + Rec("Kick", 1) + W(0), {0, 4}, "below 1000"},
-        {"version -1", W(-1), {0}, "version -1 is below 1000"},
-        {"version 1002 takes the pos word as a count", W(1002) + W(0) + W(0), {0, 8},
+        {"version 999, records after it", Block().Version(999).Record("Kick", 1).Terminator().bytes, {0, 4},
+         "below 1000"},
+        {"version -1", Block().Version(-1).bytes, {0}, "version -1 is below 1000"},
+        {"version 1002 takes the pos word as a count", Block().Version(1002).Pos(0).Terminator().bytes, {0, 8},
          "newer than 1001: a reader takes it as 1000 and reads the word at offset 4 as the first count"},
-        {"the block ends before pos", versionOnly, {4}, "ends before pos"},
-        {"pos cut off", versionOnly + Bytes{1, 2, 3}, {4}, "pos is cut off after 3 of its 4 bytes"},
-        {"no terminator after the pos", W(1001) + W(16), {8}, "the terminator is missing"},
-        {"no terminator after a record", W(1001) + W(16) + Rec("Kick", 1), {18}, "the terminator is missing"},
-        {"terminator cut off", W(1001) + W(16) + Rec("Kick", 1) + Bytes{0, 0}, {18},
+        {"the block ends before pos", Block().Version().bytes, {4}, "ends before pos"},
+        {"pos cut off", Block().Version().Raw({1, 2, 3}).bytes, {4}, "pos is cut off after 3 of its 4 bytes"},
+        {"no terminator after the pos", Block().Version().Pos(16).bytes, {8}, "the terminator is missing"},
+        {"no terminator after a record", Block().Version().Pos(16).Record("Kick", 1).bytes, {18},
+         "the terminator is missing"},
+        {"terminator cut off", Block().Version().Pos(16).Record("Kick", 1).Raw({0, 0}).bytes, {18},
          "the count is cut off after 2 of its 4 bytes"},
-        {"a negative count", W(1001) + W(16) + W(-1), {8}, "count -1 is negative: a reader ends the records here"},
-        {"a negative count with records after it", W(1001) + W(16) + W(-5) + Rec("Kick", 1) + W(0), {8, 12},
-         "count -5 is negative"},
-        {"bytes after the terminator", kWorkedExample + Bytes{0xAA, 0xBB}, {22},
+        {"a negative count", Block().Version().Pos(16).Word(-1).bytes, {8},
+         "count -1 is negative: a reader ends the records here"},
+        {"a negative count with records after it",
+         Block().Version().Pos(16).Word(-5).Record("Kick", 1).Terminator().bytes, {8, 12}, "count -5 is negative"},
+        {"bytes after the terminator", Block{kWorkedExample}.Raw({0xAA, 0xBB}).bytes, {22},
          "2 bytes after the terminator, which a reader never reads"},
-        {"a name cut off", W(1001) + W(16) + W(5) + Bytes{'K', 'i'}, {12},
+        {"a name cut off", Block().Version().Pos(16).Word(5).Raw({'K', 'i'}).bytes, {12},
          "record 1 declares 5 name bytes but only 2 remain"},
-        {"the longest name with little after it", W(1000) + W(65536) + Bytes{'A'}, {8},
+        {"the longest name with little after it", Block().Version(1000).Word(65536).Raw({'A'}).bytes, {8},
          "declares 65536 name bytes but only 1 remains:"},
-        {"a count above the name limit", W(1001) + W(16) + Rec("Kick", 1) + W(65537) + Bytes{'A'}, {18, 22},
+        {"a count above the name limit", Block().Version().Pos(16).Record("Kick", 1).Word(65537).Raw({'A'}).bytes,
+         {18, 22},
          "count 65537 is above 65536, the longest name a reader takes: the reader stops here, keeping the record "
          "before it"},
-        {"the largest count", W(1000) + W(0x7FFFFFFF), {4}, "count 2147483647 is above 65536"},
-        {"the mute byte missing", W(1001) + W(16) + Rec("A", 0) + W(3) + Bytes{'B', 'C', 0}, {22},
+        {"the largest count", Block().Version(1000).Word(0x7FFFFFFF).bytes, {4}, "count 2147483647 is above 65536"},
+        {"the mute byte missing", Block().Version().Pos(16).Record("A", 0).Word(3).Raw({'B', 'C', 0}).bytes, {22},
          "record 2 ends before its mute byte"},
     };
     for (const BadCase& c : cases) {
@@ -127,7 +136,7 @@ TEST(DecodeBlock, BadBlocksNameTheOffsetOfEachProblem) {
 // good block, which a reader takes as version 0. Neither an empty file nor the
 // four bytes with more after them are that block.
 TEST(DecodeBlock, TheEmptyBlockOfAVersion0HostIsGood) {
-    const DecodedBlock block = Decode(W(0));
+    const DecodedBlock block = Decode(Block().Word(0).bytes);
     EXPECT_TRUE(block.Good());
     EXPECT_EQ(block.readTo, 4u);
     EXPECT_EQ(blockcheck::FormatReport("empty.blk", block),
@@ -137,7 +146,7 @@ TEST(DecodeBlock, TheEmptyBlockOfAVersion0HostIsGood) {
               "good: the empty block that the machine writes while its host reports version 0; a reader takes "
               "version 0 from it, sets no position and restores no mute state\n");
 
-    const DecodedBlock longer = Decode(W(0) + W(0));
+    const DecodedBlock longer = Decode(Block().Word(0).Word(0).bytes);
     ASSERT_EQ(longer.problems.size(), 1u);
     EXPECT_EQ(longer.problems[0].offset, 4u);
     EXPECT_EQ(longer.problems[0].message, "4 bytes after the version, which a reader never reads");
@@ -186,8 +195,8 @@ TEST(DecodeBlock, TakesOnlyWhatTheReaderTakesAndCountsTheRest) {
         const char* after;
     } cases[] = {
         {"after the terminator", kWorkedExample, "the terminator"},
-        {"after a version below 1000", W(999), "the version"},
-        {"after a count above the name limit", W(1000) + W(70000), "that count"},
+        {"after a version below 1000", Block().Version(999).bytes, "the version"},
+        {"after a count above the name limit", Block().Version(1000).Word(70000).bytes, "that count"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -203,16 +212,20 @@ TEST(DecodeBlock, TakesOnlyWhatTheReaderTakesAndCountsTheRest) {
 
 TEST(FormatReport, CountsReadAsEnglish) {
     EXPECT_EQ(blockcheck::FormatReport("one.blk", Decode({0x01})).rfind("one.blk: 1 byte\n", 0), 0u);
-    const std::string report = blockcheck::FormatReport("two.blk", Decode(W(1000) + W(1)));
+    const std::string report = blockcheck::FormatReport("two.blk", Decode(Block().Version(1000).Word(1).bytes));
     EXPECT_NE(report.find("record 1 declares 1 name byte but only 0 remain"), std::string::npos) << report;
     EXPECT_NE(report.find("(its one byte is not there; a reader takes it as a zero)"), std::string::npos) << report;
-    const std::string cut = blockcheck::FormatReport("cut.blk", Decode(W(1000) + W(3) + Bytes{'A', 'B'}));
+    const std::string cut =
+        blockcheck::FormatReport("cut.blk", Decode(Block().Version(1000).Word(3).Raw({'A', 'B'}).bytes));
     EXPECT_NE(cut.find("a reader takes the other one as a zero"), std::string::npos) << cut;
     const Bytes name(257, 'x');
-    const std::string longName = blockcheck::FormatReport("long.blk", Decode(W(1000) + RawRec(name, 0) + W(0)));
+    const std::string longName =
+        blockcheck::FormatReport("long.blk", Decode(Block().Version(1000).RawRecord(name, 0).Terminator().bytes));
     EXPECT_NE(longName.find("... (1 more byte) (no terminating zero)"), std::string::npos) << longName;
     EXPECT_NE(longName.find("(1 record)"), std::string::npos) << longName;
-    const std::string records = blockcheck::FormatReport("two.blk", Decode(W(1000) + Rec("A", 0) + Rec("B", 1) + W(70000)));
+    const std::string records =
+        blockcheck::FormatReport("two.blk",
+                                 Decode(Block().Version(1000).Record("A", 0).Record("B", 1).Word(70000).bytes));
     EXPECT_NE(records.find("keeping the 2 records before it"), std::string::npos) << records;
 }
 
@@ -220,12 +233,13 @@ TEST(FormatReport, CountsReadAsEnglish) {
 // read otherwise: each one is reported, at or before the cut, and what stands
 // before the cut decodes as in the whole block.
 TEST(DecodeBlock, EveryTruncationOfAGoodBlockIsReported) {
-    const Bytes whole = W(1001) + W(-300) + Rec("Kick", 1) + Rec("Bass line", 0) + RawRec({'X', 0xFF}, 7) + W(0);
+    const Bytes whole =
+        Block().Version().Pos(-300).Record("Kick", 1).Record("Bass line", 0).RawRecord({'X', 0xFF}, 7).Terminator().bytes;
     const DecodedBlock full = Decode(whole);
     ASSERT_TRUE(full.Good());
     for (std::size_t size = 0; size < whole.size(); ++size) {
         SCOPED_TRACE("cut to " + std::to_string(size) + " bytes");
-        const DecodedBlock block = Decode(Cut(whole, size));
+        const DecodedBlock block = Decode(Block{whole}.Cut(size).bytes);
         ASSERT_EQ(block.problems.size(), 1u);
         EXPECT_LE(block.problems[0].offset, size);
         EXPECT_FALSE(block.hasEnd);
@@ -246,24 +260,17 @@ TEST(DecodeBlock, EveryTruncationOfAGoodBlockIsReported) {
     }
 }
 
-// What a writer writes for the decoded content: a good verdict must mean that
-// the block is exactly this, and every problem lies inside the block or at its end.
-Bytes Reencode(const DecodedBlock& block) {
-    Bytes bytes = W(block.version);
-    if (block.readsPos) bytes = bytes + W(block.pos);
-    for (const auto& record : block.records) bytes = bytes + RawRec(record.name, record.mute);
-    return block.hasEnd ? bytes + W(block.endValue) : bytes;
-}
-
+// A good verdict must mean that the block is exactly what a writer writes for the
+// decoded content, and every problem lies inside the block or at its end.
 TEST(DecodeBlock, AGoodVerdictMeansTheWriterWroteExactlyThese) {
-    const Bytes seed = W(1001) + W(16) + Rec("Kick", 1) + Rec("Bass line", 0) + W(0);
+    const Bytes seed = Block().Version().Pos(16).Record("Kick", 1).Record("Bass line", 0).Terminator().bytes;
     std::mt19937 random(1001);
     for (int round = 0; round < 20000; ++round) {
-        const Bytes bytes = Damaged(seed, random);
+        const Bytes bytes = Block{seed}.Damage(random).bytes;
         const DecodedBlock block = Decode(bytes);
         for (const auto& problem : block.problems) ASSERT_LE(problem.offset, bytes.size());
         if (block.Good()) {
-            ASSERT_EQ(Reencode(block), bytes) << "round " << round;
+            ASSERT_EQ(reader_account::WrittenFor(block), bytes) << "round " << round;
         }
     }
 }
@@ -315,7 +322,8 @@ TEST(FormatReport, ListsEachFieldAtItsOffset) {
 
 TEST(FormatReport, ShowsWhatWasReadAndThenTheProblems) {
     const std::string report =
-        blockcheck::FormatReport("odd.blk", Decode(W(1001) + W(2) + RawRec({'\x01', '"'}, 3) + W(-1) + Bytes{7}));
+        blockcheck::FormatReport("odd.blk",
+                                 Decode(Block().Version().Pos(2).RawRecord({'\x01', '"'}, 3).Word(-1).Raw({7}).bytes));
     EXPECT_NE(report.find("       8  record 1    n 2  mute 3  name \"\\x01\\\"\" (no terminating zero)\n"),
               std::string::npos)
         << report;
@@ -330,7 +338,8 @@ TEST(FormatReport, ShowsWhatWasReadAndThenTheProblems) {
 
 TEST(FormatReport, KeepsTheLongestNameShort) {
     const Bytes name(65536, 'x');
-    const std::string report = blockcheck::FormatReport("big.blk", Decode(W(1000) + RawRec(name, 0) + W(0)));
+    const std::string report =
+        blockcheck::FormatReport("big.blk", Decode(Block().Version(1000).RawRecord(name, 0).Terminator().bytes));
     EXPECT_LT(report.size(), 1000u);
     EXPECT_NE(report.find("... (65280 more bytes) (no terminating zero)"), std::string::npos) << report;
 }
@@ -351,38 +360,38 @@ TEST(FormatReport, ShowsWhatAReaderMakesOfACutValue) {
          "       0  version     233 (cut off)\n"
          "problem at offset 0: the version is cut off after 1 of its 4 bytes: a reader takes it as 233 (the missing "
          "bytes as 0), below 1000: it stops there, sets no position and keeps no record\n"},
-        {"pos cut after three bytes", W(1001) + Bytes{0x10, 0x27, 0x01},
+        {"pos cut after three bytes", Block().Version().Raw({0x10, 0x27, 0x01}).bytes,
          "       0  version     1001\n"
          "       4  pos         75536 (cut off)\n"
          "problem at offset 4: pos is cut off after 3 of its 4 bytes: a reader sets the position 75536 (the missing "
          "bytes as 0) and keeps no record\n"},
-        {"a count cut after two bytes", W(1000) + Bytes{0x05, 0x00},
+        {"a count cut after two bytes", Block().Version(1000).Raw({0x05, 0x00}).bytes,
          "       0  version     1000\n"
          "       4  record 1    n 5 (cut off)  mute 0 (missing)  name \"\" (none of its 5 bytes are there; a reader "
          "takes them all as zeros)\n"
          "problem at offset 4: the count is cut off after 2 of its 4 bytes: a reader takes it as 5 (the missing bytes "
          "as 0) and keeps record 1 as 5 zero name bytes with mute 0, then ends the records at the end of the "
          "block\n"},
-        {"a cut count above the name limit", W(1000) + Rec("A", 3) + Bytes{0x01, 0x00, 0x01},
+        {"a cut count above the name limit", Block().Version(1000).Record("A", 3).Raw({0x01, 0x00, 0x01}).bytes,
          "       0  version     1000\n"
          "       4  record 1    n 2  mute 3  name \"A\" (zero-terminated)\n"
          "      11  count       65537 (cut off; above the name limit)\n"
          "problem at offset 11: the count is cut off after 3 of its 4 bytes: a reader takes it as 65537 (the missing "
          "bytes as 0), above 65536, the longest name a reader takes: it stops there, keeping the record before "
          "it\n"},
-        {"a terminator cut after two bytes", W(1000) + Rec("A", 3) + Bytes{0x00, 0x00},
+        {"a terminator cut after two bytes", Block().Version(1000).Record("A", 3).Raw({0x00, 0x00}).bytes,
          "       0  version     1000\n"
          "       4  record 1    n 2  mute 3  name \"A\" (zero-terminated)\n"
          "      11  terminator  0 (cut off)\n"
          "problem at offset 11: the count is cut off after 2 of its 4 bytes: a reader takes it as 0 and ends the "
          "records there, keeping the record before it\n"},
-        {"a name cut after two bytes", W(1000) + W(5) + Bytes{'K', 'i'},
+        {"a name cut after two bytes", Block().Version(1000).Word(5).Raw({'K', 'i'}).bytes,
          "       0  version     1000\n"
          "       4  record 1    n 5  mute 0 (missing)  name \"Ki\" (cut off after 2 of its 5 bytes; a reader takes "
          "the other 3 as zeros)\n"
          "problem at offset 8: record 1 declares 5 name bytes but only 2 remain: the record is cut off; a reader "
          "keeps it with the missing name bytes as zeros and mute 0, then ends the records at the end of the block\n"},
-        {"a missing mute byte", W(1000) + W(2) + Bytes{'A', 0},
+        {"a missing mute byte", Block().Version(1000).Word(2).Raw({'A', 0}).bytes,
          "       0  version     1000\n"
          "       4  record 1    n 2  mute 0 (missing)  name \"A\" (zero-terminated)\n"
          "problem at offset 10: record 1 ends before its mute byte: the record is cut off; a reader keeps it with "
@@ -398,7 +407,8 @@ TEST(FormatReport, ShowsWhatAReaderMakesOfACutValue) {
 }
 
 TEST(FormatReport, ShowsACountAboveTheNameLimitAndWhatIsKeptBeforeIt) {
-    EXPECT_EQ(blockcheck::FormatReport("long.blk", Decode(W(1000) + Rec("Kick", 1) + W(70000) + Bytes{'A', 'B'})),
+    EXPECT_EQ(blockcheck::FormatReport("long.blk",
+                                       Decode(Block().Version(1000).Record("Kick", 1).Word(70000).Raw({'A', 'B'}).bytes)),
               "long.blk: 20 bytes\n"
               "  offset  field       value\n"
               "       0  version     1000\n"

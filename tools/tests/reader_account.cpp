@@ -1,10 +1,10 @@
 #include "tools/tests/reader_account.h"
 
+#include "host_kit/block.h"
 #include "persist/pending_list.h"
 #include "persist/position_accessor.h"
 #include "persist/saved_block.h"
 #include "tests/support/host_double.h"
-#include "tools/blockcheck/block_decode.h"
 
 namespace reader_account {
 
@@ -67,6 +67,15 @@ Reading CheckerReading(const std::vector<std::uint8_t>& bytes) {
         reading.entries.push_back({record.n, name.substr(0, name.find('\0')), record.mute});
     }
     return reading;
+}
+
+std::vector<std::uint8_t> WrittenFor(const blockcheck::DecodedBlock& block) {
+    host_kit::Block written;
+    written.Version(block.version);
+    if (block.readsPos) written.Pos(block.pos);
+    for (const blockcheck::DecodedRecord& record : block.records) written.RawRecord(record.name, record.mute);
+    if (block.hasEnd) written.Word(block.endValue);
+    return written.bytes;
 }
 
 }  // namespace reader_account

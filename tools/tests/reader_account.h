@@ -1,11 +1,14 @@
 // What reading a saved block comes to, told two ways: by the machine's own reader
 // run on the bytes, and by the block checker's decoding of them. The two must agree.
+// And the other way round: the bytes a writer writes for what the checker decoded.
 #pragma once
 
 #include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "tools/blockcheck/block_decode.h"
 
 namespace reader_account {
 
@@ -34,5 +37,9 @@ Reading MachineReading(const std::vector<std::uint8_t>& bytes);
 
 // The block checker's account of the same bytes.
 Reading CheckerReading(const std::vector<std::uint8_t>& bytes);
+
+// The block that a writer writes for the decoded content, up to the terminator the
+// checker found: a block the checker calls good is exactly these bytes.
+std::vector<std::uint8_t> WrittenFor(const blockcheck::DecodedBlock& block);
 
 }  // namespace reader_account

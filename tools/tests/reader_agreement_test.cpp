@@ -10,14 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "host_kit/block.h"
 #include "persist/saved_block.h"
 #include "tools/blockcheck/block_decode.h"
-#include "tools/tests/block_bytes.h"
 #include "tools/tests/reader_account.h"
 
 namespace {
 
-using namespace block_bytes;
+using Bytes = std::vector<std::uint8_t>;
+using host_kit::Block;
 using reader_account::CheckerReading;
 using reader_account::MachineReading;
 using reader_account::Reading;
@@ -31,7 +32,7 @@ void ExpectAgreement(const Bytes& bytes) {
 void ExpectAgreementOnEveryCut(const Bytes& whole) {
     for (std::size_t size = 0; size <= whole.size(); ++size) {
         SCOPED_TRACE("cut to " + std::to_string(size) + " of " + std::to_string(whole.size()) + " bytes");
-        ExpectAgreement(Cut(whole, size));
+        ExpectAgreement(Block{whole}.Cut(size).bytes);
     }
 }
 
@@ -40,19 +41,28 @@ TEST(CheckerAgreesWithTheReader, OnEveryCutOfAValidBlock) {
         const char* what;
         Bytes block;
     } cases[] = {
-        {"the worked example", W(1001) + W(16) + Rec("Kick", 1) + W(0)},
+        {"the worked example", Block().Version().Pos(16).Record("Kick", 1).Terminator().bytes},
         {"several records, odd names, a negative pos",
-         W(1001) + W(-300) + Rec("Kick", 1) + Rec("Bass line", 0) + RawRec({'X', 0xFF}, 7) + RawRec({'A', 0, 'B'}, 255) +
-             RawRec({0}, 9) + W(0)},
-        {"a pos whose every byte differs", W(1001) + W(0x7F8A0203) + Rec("Hat", 2) + W(0)},
-        {"no machine listed", W(1001) + W(5) + W(0)},
-        {"version 1000", W(1000) + Rec("Snare", 2) + Rec("Snare", 3) + W(0)},
-        {"version 1002", W(1002) + Rec("Hat", 4) + W(0)},
-        {"the largest version", W(INT_MAX) + Rec("Hat", 4) + W(0)},
-        {"the empty block", W(0)},
-        {"a name of 255 bytes: its count cut reads as 255", W(1000) + RawRec(Bytes(255, 'a'), 6) + W(0)},
-        {"a name of 65535 bytes' count", W(1000) + W(65535)},
-        {"a negative count ends the records", W(1001) + W(3) + Rec("Kick", 1) + W(-2)},
+         Block()
+             .Version()
+             .Pos(-300)
+             .Record("Kick", 1)
+             .Record("Bass line", 0)
+             .RawRecord({'X', 0xFF}, 7)
+             .RawRecord({'A', 0, 'B'}, 255)
+             .RawRecord({0}, 9)
+             .Terminator()
+             .bytes},
+        {"a pos whose every byte differs", Block().Version().Pos(0x7F8A0203).Record("Hat", 2).Terminator().bytes},
+        {"no machine listed", Block().Version().Pos(5).Terminator().bytes},
+        {"version 1000", Block().Version(1000).Record("Snare", 2).Record("Snare", 3).Terminator().bytes},
+        {"version 1002", Block().Version(1002).Record("Hat", 4).Terminator().bytes},
+        {"the largest version", Block().Version(INT_MAX).Record("Hat", 4).Terminator().bytes},
+        {"the empty block", Block().Word(0).bytes},
+        {"a name of 255 bytes: its count cut reads as 255",
+         Block().Version(1000).RawRecord(Bytes(255, 'a'), 6).Terminator().bytes},
+        {"a name of 65535 bytes' count", Block().Version(1000).Word(65535).bytes},
+        {"a negative count ends the records", Block().Version().Pos(3).Record("Kick", 1).Word(-2).bytes},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -65,9 +75,9 @@ TEST(CheckerAgreesWithTheReader, OnEveryCutOfAValidBlock) {
 TEST(CheckerAgreesWithTheReader, OnTheLongestNameCutInEveryField) {
     Bytes name(kNameSizeLimit, 'n');
     name[100] = 0;
-    const Bytes head = W(1001) + W(-1) + Rec("Kick", 1);
-    const Bytes whole = head + RawRec(name, 5) + Rec("Snare", 2) + W(0);
-    const std::size_t nameAt = head.size() + 4;
+    const std::size_t nameAt = Block().Version().Pos(-1).Record("Kick", 1).bytes.size() + 4;
+    const Bytes whole =
+        Block().Version().Pos(-1).Record("Kick", 1).RawRecord(name, 5).Record("Snare", 2).Terminator().bytes;
     std::vector<std::size_t> cuts;
     for (std::size_t size = 0; size <= nameAt + 2; ++size) cuts.push_back(size);
     for (const std::size_t size : {nameAt + 100, nameAt + 101, nameAt + name.size() / 2, nameAt + name.size() - 1})
@@ -75,7 +85,7 @@ TEST(CheckerAgreesWithTheReader, OnTheLongestNameCutInEveryField) {
     for (std::size_t size = nameAt + name.size(); size <= whole.size(); ++size) cuts.push_back(size);
     for (const std::size_t size : cuts) {
         SCOPED_TRACE("cut to " + std::to_string(size) + " of " + std::to_string(whole.size()) + " bytes");
-        ExpectAgreement(Cut(whole, size));
+        ExpectAgreement(Block{whole}.Cut(size).bytes);
     }
 }
 
@@ -84,10 +94,11 @@ TEST(CheckerAgreesWithTheReader, OnCountsAboveTheNameLimitAndEveryCutOfThem) {
         const char* what;
         Bytes block;
     } cases[] = {
-        {"one above the limit, records around it", W(1001) + W(5) + Rec("Kick", 1) + W(kNameSizeLimit + 1) +
-                                                        Rec("Snare", 2) + W(0)},
-        {"one whose cuts read 1, 257 and then above the limit", W(1000) + W(0x00010101) + Bytes(8, 'x')},
-        {"the largest count", W(1000) + Rec("Kick", 1) + W(INT_MAX)},
+        {"one above the limit, records around it",
+         Block().Version().Pos(5).Record("Kick", 1).Word(kNameSizeLimit + 1).Record("Snare", 2).Terminator().bytes},
+        {"one whose cuts read 1, 257 and then above the limit",
+         Block().Version(1000).Word(0x00010101).Raw(Bytes(8, 'x')).bytes},
+        {"the largest count", Block().Version(1000).Record("Kick", 1).Word(INT_MAX).bytes},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -121,21 +132,28 @@ TEST(CheckerAgreesWithTheReader, OnRandomValidBlocksCutAnywhere) {
     std::mt19937 random(1001);
     for (int round = 0; round < 40; ++round) {
         const bool withPos = random() % 4 != 0;
-        Bytes block = withPos ? W(1001) + W(static_cast<std::int32_t>(random())) : W(1000);
-        for (int records = static_cast<int>(random() % 5); records > 0; --records)
-            block = block + RawRec(RandomName(random), static_cast<std::uint8_t>(random()));
+        Block block;
+        if (withPos) {
+            block.Version().Pos(static_cast<std::int32_t>(random()));
+        } else {
+            block.Version(1000);
+        }
+        for (int records = static_cast<int>(random() % 5); records > 0; --records) {
+            const Bytes name = RandomName(random);
+            block.RawRecord(name, static_cast<std::uint8_t>(random()));
+        }
         SCOPED_TRACE("round " + std::to_string(round));
-        ExpectAgreementOnEveryCut(block + W(0));
+        ExpectAgreementOnEveryCut(block.Terminator().bytes);
     }
 }
 
 // Bytes changed, put in and taken out anywhere: the counts and versions that come of
 // it lead both along every path, and a good verdict means the reader took every byte.
 TEST(CheckerAgreesWithTheReader, OnDamagedBlocks) {
-    const Bytes seed = W(1001) + W(16) + Rec("Kick", 1) + Rec("Bass line", 0) + W(0);
+    const Bytes seed = Block().Version().Pos(16).Record("Kick", 1).Record("Bass line", 0).Terminator().bytes;
     std::mt19937 random(1000);
     for (int round = 0; round < 20000; ++round) {
-        const Bytes bytes = Damaged(seed, random);
+        const Bytes bytes = Block{seed}.Damage(random).bytes;
         SCOPED_TRACE("round " + std::to_string(round));
         const Reading machine = MachineReading(bytes);
         ASSERT_EQ(CheckerReading(bytes), machine) << "block " << blockcheck::ShowBytes(bytes);
