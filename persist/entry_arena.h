@@ -145,7 +145,8 @@ private:
         std::uint32_t mute : 8;
     };
     static_assert(sizeof(Record) % kEntryAlignment == 0, "each entry starts where the one before ends");
-    static_assert(std::uint32_t{kLongestName} == (std::uint32_t{1} << 24) - 1, "a length of 24 bits");
+    static_assert(Record{0, kNoEntry, kUntaken, kLongestName, 0}.length == kLongestName,
+                  "the length holds the longest name");
 
     static std::size_t Span(std::size_t size) noexcept {
         return sizeof(Record) + ((size + kEntryAlignment - 1) & ~std::size_t{kEntryAlignment - 1});

@@ -17,7 +17,9 @@ namespace {
 using host_kit::Block;
 
 // The block of a save at this position that found the one machine "Kick", muted with 1.
-Bytes KickBlock(std::int32_t position) { return Block().Version().Pos(position).Record("Kick", 1).Terminator().bytes; }
+Bytes KickBlock(std::int32_t position) {
+    return Block().Version().Pos(position).Record("Kick", 1).Terminator().bytes;
+}
 
 using Lifecycle = MachineTest;
 
