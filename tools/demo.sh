@@ -38,7 +38,9 @@ case "${1-}" in
     *) echo "demo: unexpected argument $1: the demo takes none" >&2; echo "$usage_line" >&2; exit 2 ;;
 esac
 
-# The folders and files that the caller names are taken from where the caller stands.
+# The folders and files that the caller names are taken from where the caller stands,
+# and named in messages as the caller wrote them.
+out_named="${DEMO_OUT:-build/demo}"
 from_caller() {
     case "$1" in
         /*) echo "$1" ;;
@@ -60,11 +62,11 @@ out="${DEMO_OUT:-build/demo}"
 marker=.demo-output
 
 if [ -e "$out" ] && [ ! -d "$out" ]; then
-    echo "demo: DEMO_OUT $out is a file, not a folder: the demo writes its block and log into a folder" >&2
+    echo "demo: DEMO_OUT $out_named is a file, not a folder: the demo writes its block and log into a folder" >&2
     exit 2
 fi
 if [ -d "$out" ] && [ ! -f "$out/$marker" ] && [ -n "$(ls -A "$out")" ]; then
-    echo "demo: DEMO_OUT $out holds files and is not a folder that the demo made: it writes nothing there;" \
+    echo "demo: DEMO_OUT $out_named holds files and is not a folder that the demo made: it writes nothing there;" \
          "name a new or empty folder" >&2
     exit 2
 fi
