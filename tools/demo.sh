@@ -65,7 +65,8 @@ if [ -e "$out" ] && [ ! -d "$out" ]; then
     echo "demo: DEMO_OUT $out_named is a file, not a folder: the demo writes its block and log into a folder" >&2
     exit 2
 fi
-if [ -d "$out" ] && [ ! -f "$out/$marker" ] && [ -n "$(ls -A "$out")" ]; then
+# build/demo, the default, lies in the build's own tree, which make clean removes whole.
+if [ -n "${DEMO_OUT:-}" ] && [ -d "$out" ] && [ ! -f "$out/$marker" ] && [ -n "$(ls -A "$out")" ]; then
     echo "demo: DEMO_OUT $out_named holds files and is not a folder that the demo made: it writes nothing there;" \
          "name a new or empty folder" >&2
     exit 2
