@@ -25,9 +25,15 @@ def input_file(path, what):
 
 
 def input_folder(path, what):
-    """The path of a folder that the tool reads or writes into."""
+    """The path of a folder that the tool writes into, made later if it is missing:
+    neither it nor the nearest of the folders above it that exists is a file."""
     if os.path.exists(path) and not os.path.isdir(path):
         raise BadInput(f"{path} is a file, not a folder: {what} is a folder")
+    above = os.path.dirname(os.path.abspath(path))
+    while not os.path.exists(above):
+        above = os.path.dirname(above)
+    if not os.path.isdir(above):
+        raise BadInput(f"{os.path.relpath(above)} is a file, not a folder: {what} {path} cannot be made in it")
     return path
 
 
