@@ -43,7 +43,8 @@ help:
 	@echo "    check-fuzz-saved-block-32   the machine reading a saved block, 32-bit as the DLL"
 	@echo "make bench        runs the benchmarks (see BENCHMARKS.md), pinned to core $(BENCH_CORE) (BENCH_CORE=n)"
 	@echo "make setup        installs what building and testing need"
-	@echo "make clean        removes build/ and dist/"
+	@echo "make clean        removes build/ and dist/, and with build/ the tree's Wine prefix (build/wineprefix,"
+	@echo "                  which everything here that runs Wine uses unless WINEPREFIX is set)"
 	@echo "make help         this list"
 
 setup:
