@@ -20,7 +20,8 @@ session tools/demo_host/sample.session with the machine's DLL, the block checker
 decodes the block that the machine saved, and the machine's own report from its
 About window ends the demo. Run it through `make demo`, which builds the DLL and
 gives it a display; by hand it needs one: xvfb-run -a tools/demo.sh
-  DEMO_BUILD  the Windows build folder (default build/windows)
+  DEMO_BUILD  the Windows build folder (default build/windows, configured when it is not;
+              a folder named here must be configured already)
   DEMO_DLL    the machine's DLL (default: the one in dist/, as the top CMakeLists.txt names it)
   DEMO_OUT    the folder for the saved block and the session's log (default build/demo):
               a new or empty folder, or one that an earlier demo made; the demo
@@ -71,7 +72,13 @@ if [ -n "${DEMO_OUT:-}" ] && [ -d "$out" ] && [ ! -f "$out/$marker" ] && [ -n "$
          "name a new or empty folder" >&2
     exit 2
 fi
+[ ! -d "$dll" ] || { echo "demo: DEMO_DLL $dll is a folder, not the machine's DLL" >&2; exit 2; }
 [ -f "$dll" ] || { echo "demo: $dll is missing; run make demo" >&2; exit 2; }
+# A build folder that is named must be configured already: the preset configures only its own.
+if [ -n "${DEMO_BUILD:-}" ] && [ ! -f "$build/CMakeCache.txt" ]; then
+    echo "demo: DEMO_BUILD $build is not a configured build folder (cmake --preset windows configures build/windows)" >&2
+    exit 2
+fi
 if [ -z "${DISPLAY:-}" ]; then
     echo "demo: there is no display for the host's windows (DISPLAY is not set);" \
          "run make demo, or give it a virtual one: xvfb-run -a tools/demo.sh" >&2
