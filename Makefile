@@ -8,6 +8,9 @@ DIST_DLL := dist/$(DLL_NAME)
 LOGS := build/logs
 STEP := tools/run-step.sh
 FUZZ_SECONDS ?= 60
+# FUZZ_SECONDS=0 fuzzes nothing, so the fuzz targets are not built either.
+FUZZ_BUILD := $(if $(filter 0,$(FUZZ_SECONDS)),,fuzz-build)
+FUZZ32_BUILD := $(if $(filter 0,$(FUZZ_SECONDS)),,fuzz32-build)
 # One core for the benchmarks, so that the figures are not spread over cores that
 # others keep busy: core 13, or the last core of a computer with fewer; without
 # taskset they run unpinned.
@@ -33,13 +36,15 @@ help:
 	@echo "  check-windows               the tests under Wine, on a virtual display"
 	@echo "  check-readme                the README's command examples, as written"
 	@echo "  check-reproducible          the release built twice in two folders, the same bytes"
-	@echo "  check-fuzz                  the three fuzz campaigns of FUZZ_SECONDS (default 60) each:"
+	@echo "  check-fuzz                  the three fuzz campaigns of FUZZ_SECONDS (default 60) each;"
+	@echo "                              FUZZ_SECONDS=0 fuzzes nothing and builds no fuzz target:"
 	@echo "    check-fuzz-saved-block      the machine reading a saved block, 64-bit"
 	@echo "    check-fuzz-block-check      the block checker held against the machine's reader, 64-bit"
 	@echo "    check-fuzz-saved-block-32   the machine reading a saved block, 32-bit as the DLL"
 	@echo "make bench        runs the benchmarks (see BENCHMARKS.md), pinned to core $(BENCH_CORE) (BENCH_CORE=n)"
 	@echo "make setup        installs what building and testing need"
-	@echo "make clean        removes build/ and dist/"
+	@echo "make clean        removes build/ and dist/, and with build/ the tree's Wine prefix (build/wineprefix,"
+	@echo "                  which everything here that runs Wine uses unless WINEPREFIX is set)"
 	@echo "make help         this list"
 
 setup:
@@ -109,13 +114,13 @@ fuzz32-build: setup
 	$(call configure,fuzz32)
 	@$(STEP) $(LOGS)/fuzz32.log "building the fuzz target (32-bit)" cmake --build --preset fuzz32 -j
 
-check-fuzz-saved-block: fuzz-build
+check-fuzz-saved-block: $(FUZZ_BUILD)
 	@FUZZ_TARGETS=saved_block_fuzz tools/run-fuzz.sh build/fuzz $(FUZZ_SECONDS)
 
-check-fuzz-block-check: fuzz-build
+check-fuzz-block-check: $(FUZZ_BUILD)
 	@FUZZ_TARGETS=block_check_fuzz tools/run-fuzz.sh build/fuzz $(FUZZ_SECONDS)
 
-check-fuzz-saved-block-32: fuzz32-build
+check-fuzz-saved-block-32: $(FUZZ32_BUILD)
 	@FUZZ_TARGETS=saved_block_fuzz tools/run-fuzz.sh build/fuzz32 $(FUZZ_SECONDS)
 
 bench: setup

@@ -20,7 +20,7 @@ except ImportError:
     sys.exit("check_dll.py: the Python module pefile is missing: install python3-pefile (make runs tools/setup.sh)")
 
 import debug_link
-from tool_main import run
+from tool_main import input_file, run
 
 # Libraries that every Windows installation has; the module must bring no runtime of its own.
 SYSTEM_LIBRARIES = {
@@ -203,7 +203,7 @@ def main(argv):
             return usage_error(f"unknown option {arg}")
     if len(args) != 1:
         return usage_error("give one DLL" if not args else f"give one DLL, not {len(args)}")
-    path = args[0]
+    path = input_file(args[0], "a DLL")
     try:
         faults = check(path)
     except OSError as error:

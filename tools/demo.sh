@@ -6,7 +6,9 @@
 # demo ends with the machine's own report from its About window.
 # The exit status is the demo host's: 0 when every check held.
 # Run it through `make demo`, which builds the DLL first and provides a display;
-# DEMO_BUILD, DEMO_DLL and DEMO_OUT choose other folders and files.
+# DEMO_BUILD, DEMO_DLL and DEMO_OUT choose other folders and files. The output
+# folder is the demo's own, marked by a file of its own: it writes into no folder
+# of the user's that holds anything, and removes only the files it wrote there.
 set -eu
 
 usage_line="usage: tools/demo.sh [--help]"
@@ -18,9 +20,12 @@ session tools/demo_host/sample.session with the machine's DLL, the block checker
 decodes the block that the machine saved, and the machine's own report from its
 About window ends the demo. Run it through `make demo`, which builds the DLL and
 gives it a display; by hand it needs one: xvfb-run -a tools/demo.sh
-  DEMO_BUILD  the Windows build folder (default build/windows)
+  DEMO_BUILD  the Windows build folder (default build/windows, configured when it is not;
+              a folder named here must be configured already)
   DEMO_DLL    the machine's DLL (default: the one in dist/, as the top CMakeLists.txt names it)
-  DEMO_OUT    the folder for the saved block and the session's log (default build/demo)
+  DEMO_OUT    the folder for the saved block and the session's log (default build/demo):
+              a new or empty folder, or one that an earlier demo made; the demo
+              refuses any other folder that holds files, and touches nothing in it
 Exit status: the demo host's: 0 when every check held, 1 when one failed, 2 when
 the session could not run.
 USAGE
@@ -34,6 +39,18 @@ case "${1-}" in
     *) echo "demo: unexpected argument $1: the demo takes none" >&2; echo "$usage_line" >&2; exit 2 ;;
 esac
 
+# The folders and files that the caller names are taken from where the caller stands,
+# and named in messages as the caller wrote them.
+out_named="${DEMO_OUT:-build/demo}"
+from_caller() {
+    case "$1" in
+        /*) echo "$1" ;;
+        *) echo "$PWD/$1" ;;
+    esac
+}
+[ -z "${DEMO_BUILD:-}" ] || DEMO_BUILD=$(from_caller "$DEMO_BUILD")
+[ -z "${DEMO_DLL:-}" ] || DEMO_DLL=$(from_caller "$DEMO_DLL")
+[ -z "${DEMO_OUT:-}" ] || DEMO_OUT=$(from_caller "$DEMO_OUT")
 cd "$(dirname "$0")/.."
 
 build="${DEMO_BUILD:-build/windows}"
@@ -42,8 +59,26 @@ dll_name=$(sed -n 's/^set(KEEPER_DLL_NAME "\(.*\)")$/\1/p' CMakeLists.txt)
 dll="${DEMO_DLL:-dist/$dll_name}"
 session=tools/demo_host/sample.session
 out="${DEMO_OUT:-build/demo}"
+# The file that marks an output folder as the demo's own.
+marker=.demo-output
 
+if [ -e "$out" ] && [ ! -d "$out" ]; then
+    echo "demo: DEMO_OUT $out_named is a file, not a folder: the demo writes its block and log into a folder" >&2
+    exit 2
+fi
+# build/demo, the default, lies in the build's own tree, which make clean removes whole.
+if [ -n "${DEMO_OUT:-}" ] && [ -d "$out" ] && [ ! -f "$out/$marker" ] && [ -n "$(ls -A "$out")" ]; then
+    echo "demo: DEMO_OUT $out_named holds files and is not a folder that the demo made: it writes nothing there;" \
+         "name a new or empty folder" >&2
+    exit 2
+fi
+[ ! -d "$dll" ] || { echo "demo: DEMO_DLL $dll is a folder, not the machine's DLL" >&2; exit 2; }
 [ -f "$dll" ] || { echo "demo: $dll is missing; run make demo" >&2; exit 2; }
+# A build folder that is named must be configured already: the preset configures only its own.
+if [ -n "${DEMO_BUILD:-}" ] && [ ! -f "$build/CMakeCache.txt" ]; then
+    echo "demo: DEMO_BUILD $build is not a configured build folder (cmake --preset windows configures build/windows)" >&2
+    exit 2
+fi
 if [ -z "${DISPLAY:-}" ]; then
     echo "demo: there is no display for the host's windows (DISPLAY is not set);" \
          "run make demo, or give it a virtual one: xvfb-run -a tools/demo.sh" >&2
@@ -52,8 +87,9 @@ fi
 [ -f "$build/CMakeCache.txt" ] || cmake --preset windows >/dev/null
 cmake --build "$build" --target demo-host block-check >/dev/null
 
-rm -rf "$out"
 mkdir -p "$out"
+echo "The output of tools/demo.sh, which replaces song.blk and session.log here at each run." >"$out/$marker"
+rm -f "$out/song.blk" "$out/session.log"
 status=0
 tools/wine-run "$build/tools/demo-host.exe" --blocks "$out" "$session" "$dll" >"$out/session.log" || status=$?
 cat "$out/session.log"
@@ -84,5 +120,5 @@ if [ -n "$report" ]; then
     printf '%s\n' "$report"
 fi
 # Let Wine close its windows before the display goes away.
-wineserver -w 2>/dev/null || true
+WINEPREFIX=$(tools/wine-run --prefix) wineserver -w 2>/dev/null || true
 exit "$status"

@@ -3,6 +3,7 @@
 # block checker held against the machine's reader) for a bounded time each and fails
 # on any crash, leak, failed check, timeout or memory blow-up.
 #   tools/run-fuzz.sh BUILD_DIR SECONDS [libFuzzer flags...]
+# SECONDS 0 fuzzes nothing (libFuzzer itself would take 0 as no limit).
 # FUZZ_TARGETS names the targets to run, in order (default: both).
 # The committed seeds (fuzz/corpus) are only read: each fuzzer works in a corpus of
 # the build directory, which keeps what it finds for the next run. A failing input
@@ -14,6 +15,7 @@ usage() {
     echo "Runs each fuzz target of BUILD_DIR (FUZZ_TARGETS, default: saved_block_fuzz block_check_fuzz)"
     echo "for SECONDS; each campaign's output goes to BUILD_DIR/fuzz/logs/TARGET.log and one line"
     echo "tells its runs, its time and whether it failed, with the failing input's file."
+    echo "SECONDS 0 runs no campaign: each target says it was not fuzzed, and nothing is built or written."
     echo "Exit status 0 when no campaign failed, 1 when one did, 2 for a wrong call."
 }
 
@@ -31,6 +33,26 @@ shift 2
 case $seconds in
 '' | *[!0-9]*) echo "run-fuzz.sh: the seconds are a whole number, not '$seconds'" >&2; exit 2 ;;
 esac
+if [ -e "$build" ] && [ ! -d "$build" ]; then
+    echo "run-fuzz.sh: $build is a file, not a build folder (tools/run-fuzz.sh --help shows the usage)" >&2
+    exit 2
+fi
+targets=${FUZZ_TARGETS:-saved_block_fuzz block_check_fuzz}
+# libFuzzer takes -max_total_time=0 as no limit at all: here 0 is no fuzzing.
+case $seconds in
+*[!0]*) ;;
+*)
+    for target in $targets; do
+        echo "not fuzzing $target: the seconds are 0"
+    done
+    exit 0 ;;
+esac
+for target in $targets; do
+    if [ ! -x "$build/fuzz/$target" ]; then
+        echo "run-fuzz.sh: $build/fuzz/$target is missing: configure and build with the fuzz preset (or fuzz32) first" >&2
+        exit 2
+    fi
+done
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 artifacts=$build/fuzz/artifacts
@@ -43,12 +65,8 @@ mkdir -p "$artifacts" "$logs"
 # fails. That holds for a 32-bit build too, whose AddressSanitizer still leaves over
 # 3 GiB of heap, so a blow-up is reported as one before allocations start to fail.
 failed=0
-for target in ${FUZZ_TARGETS:-saved_block_fuzz block_check_fuzz}; do
+for target in $targets; do
     fuzzer=$build/fuzz/$target
-    if [ ! -x "$fuzzer" ]; then
-        echo "run-fuzz.sh: $fuzzer is missing: configure and build with the fuzz preset (or fuzz32) first" >&2
-        exit 2
-    fi
     work=$build/fuzz/corpus-$target
     mkdir -p "$work"
     cp -n "$source_dir"/fuzz/corpus/* "$work"/

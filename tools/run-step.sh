@@ -22,6 +22,17 @@ fi
 log=$1
 what=$2
 shift 2
+if [ -d "$log" ]; then
+    echo "run-step.sh: $log is a folder, not a log file (tools/run-step.sh --help shows the usage)" >&2
+    exit 2
+fi
+# The nearest folder of the log that exists already: the rest is made below it.
+above=$(dirname "$log")
+while [ ! -e "$above" ]; do above=$(dirname "$above"); done
+if [ ! -d "$above" ]; then
+    echo "run-step.sh: $above is a file, not a folder: the log $log cannot go in it" >&2
+    exit 2
+fi
 
 mkdir -p "$(dirname "$log")"
 printf '%s ... ' "$what"

@@ -1,7 +1,40 @@
 """How every Python tool here ends: main's result is the exit status, Ctrl-C is 130,
-and a fault of the tool itself is one line naming the tool, never a traceback."""
+a mistake of the user's (BadInput) is one line naming it with status 2, and a fault
+of the tool itself is one line naming the tool, never a traceback."""
 
+import os
 import sys
+
+# A fault's own text can be huge (a decode error quotes the bytes it read): its
+# line is cut to this length.
+FAULT_TEXT_LIMIT = 300
+
+
+class BadInput(Exception):
+    """A mistake in the call: a missing file, a folder where a file belongs."""
+
+
+def input_file(path, what):
+    """The path of a file that the tool reads, checked before anything runs: what
+    names it for the user ("the DLL", "the README")."""
+    if os.path.isdir(path):
+        raise BadInput(f"{path} is a folder, not {what}")
+    if not os.path.exists(path):
+        raise BadInput(f"{path}: no such file")
+    return path
+
+
+def input_folder(path, what):
+    """The path of a folder that the tool writes into, made later if it is missing:
+    neither it nor the nearest of the folders above it that exists is a file."""
+    if os.path.exists(path) and not os.path.isdir(path):
+        raise BadInput(f"{path} is a file, not a folder: {what} is a folder")
+    above = os.path.dirname(os.path.abspath(path))
+    while not os.path.exists(above):
+        above = os.path.dirname(above)
+    if not os.path.isdir(above):
+        raise BadInput(f"{os.path.relpath(above)} is a file, not a folder: {what} {path} cannot be made in it")
+    return path
 
 
 def run(main, tool):
@@ -9,6 +42,12 @@ def run(main, tool):
         sys.exit(main(sys.argv))
     except KeyboardInterrupt:
         sys.exit(130)
+    except BadInput as error:
+        print(f"{tool}: {error}", file=sys.stderr)
+        sys.exit(2)
     except Exception as error:  # a fault of this tool: one line, not a traceback
-        print(f"{tool}: unexpected error, a fault of this tool: {error!r}", file=sys.stderr)
+        text = " ".join(f"{type(error).__name__}: {error}".split())
+        if len(text) > FAULT_TEXT_LIMIT:
+            text = text[:FAULT_TEXT_LIMIT] + " ..."
+        print(f"{tool}: unexpected error, a fault of this tool: {text}", file=sys.stderr)
         sys.exit(2)

@@ -6,17 +6,25 @@ bytes: the zip's entries are in a fixed order with fixed attributes, and they ca
 the time of the last commit (SOURCE_DATE_EPOCH when it is set, else `git log -1` of
 the source folder).
 
-usage: package.py --version VERSION --source-dir DIR --dll DLL --debug-file DEBUG
-                  --readme README.txt --license LICENSE --zip-name NAME.zip --out-dir DIR"""
+usage: tools/release/package.py --version VERSION --source-dir DIR --dll DLL --debug-file DEBUG
+         --readme README.txt --license LICENSE --zip-name NAME.zip --out-dir DIR
+Every option is needed. Each input is checked before the output folder is made.
+Exit status 0 when the release is made, 2 for a wrong call or a missing input."""
 
-import argparse
 import hashlib
 import os
 import shutil
 import subprocess
 import sys
 import time
+import types
 import zipfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from tool_main import BadInput, input_file, input_folder, run  # noqa: E402
+
+OPTIONS = ("--version", "--source-dir", "--dll", "--debug-file", "--readme", "--license", "--zip-name", "--out-dir")
+USAGE_HINT = "(tools/release/package.py --help shows the usage)"
 
 ZIP_EPOCH = 315532800  # 1980-01-01, the earliest time a zip entry can hold
 
@@ -67,12 +75,42 @@ def sha256(path):
         return hashlib.sha256(f.read()).hexdigest()
 
 
+def parse(args):
+    """The options' values by name, without the leading dashes."""
+    values = {}
+    index = 0
+    while index < len(args):
+        option = args[index]
+        if option not in OPTIONS:
+            raise BadInput(f"unknown option {option} {USAGE_HINT}" if option.startswith("-")
+                           else f"unexpected argument {option}: every value follows its option {USAGE_HINT}")
+        if index + 1 == len(args):
+            raise BadInput(f"{option} needs a value after it {USAGE_HINT}")
+        values[option[2:].replace("-", "_")] = args[index + 1]
+        index += 2
+    missing = [option for option in OPTIONS if option[2:].replace("-", "_") not in values]
+    if missing:
+        raise BadInput(f"give {' '.join(missing)} {USAGE_HINT}")
+    return values
+
+
 def main(argv):
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    for option in ("--version", "--source-dir", "--dll", "--debug-file", "--readme", "--license", "--zip-name",
-                   "--out-dir"):
-        parser.add_argument(option, required=True)
-    args = parser.parse_args(argv[1:])
+    if "--help" in argv[1:] or "-h" in argv[1:]:
+        print(__doc__.split("\n\n", 1)[1])
+        return 0
+    options = parse(argv[1:])
+    for name, what in (("dll", "the DLL"), ("debug_file", "the .debug file"), ("readme", "the musicians' README"),
+                       ("license", "the licence")):
+        try:
+            input_file(options[name], what)
+        except BadInput as error:
+            raise BadInput(f"--{name.replace('_', '-')} {error}") from None
+    if not os.path.isdir(options["source_dir"]):
+        raise BadInput(f"--source-dir {options['source_dir']}: no such folder")
+    input_folder(options["out_dir"], "--out-dir")
+    if os.path.basename(options["zip_name"]) != options["zip_name"]:
+        raise BadInput(f"--zip-name {options['zip_name']} is a path: give the zip's file name alone")
+    args = types.SimpleNamespace(**options)
 
     os.makedirs(args.out_dir, exist_ok=True)
     dll_name = os.path.basename(args.dll)
@@ -96,4 +134,4 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    run(main, "package.py")

@@ -8,7 +8,7 @@ up to the next command or the end of the block are what the command prints, its
 standard output and error together. Each command runs with sh from the folder of
 the README; an example that ends in "(exit N)" must give that exit status, the
 others 0. Exit status 0 when every example holds, 1 when one does not, 2 for bad
-input (no README, no example in it)."""
+input (no README, a folder or a binary file, no example in it)."""
 
 import os
 import re
@@ -16,7 +16,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from tool_main import run  # noqa: E402
+from tool_main import BadInput, input_file, run  # noqa: E402
 
 FENCE = re.compile(r"^```")
 EXIT = re.compile(r"^\(exit (\d+)\)$")
@@ -59,13 +59,16 @@ def main(argv):
     if len(args) > 1:
         print(f"readme_examples.py: give one README, not {len(args)}", file=sys.stderr)
         return 2
-    readme = args[0] if args else "README.md"
+    readme = input_file(args[0] if args else "README.md", "a README")
     try:
         with open(readme, encoding="utf-8") as f:
             text = f.read()
     except OSError as error:
         print(f"readme_examples.py: {readme}: cannot read it: {error.strerror}", file=sys.stderr)
         return 2
+    except UnicodeDecodeError as error:
+        raise BadInput(f"{readme} is not a README: byte {error.object[error.start]:#04x} at offset {error.start} "
+                       "is not text (UTF-8)") from None
     found = examples(text)
     if not found:
         print(f"readme_examples.py: {readme} holds no example (a fenced line starting with \"$ \")", file=sys.stderr)

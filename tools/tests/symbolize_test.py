@@ -14,6 +14,9 @@ import tempfile
 
 import pefile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from tool_main import run as run_tool  # noqa: E402
+
 TOOLS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SYMBOLIZE = os.path.join(TOOLS, "symbolize")
 ENTRY_POINTS = os.path.join(TOOLS, "..", "module", "entry_points.cpp")
@@ -100,6 +103,8 @@ def main(argv):
         debug_name = re.escape(os.path.basename(dll) + ".debug")
         expect("no .debug file beside the DLL", run(dll_alone, f"{get_info:#x}"), 2, stdout="^$",
                stderr=rf"no such file; the DLL's debug link names {debug_name}, which make dist puts beside the DLL")
+        expect("--debug names a folder", run("--debug", alone, dll_alone, f"{get_info:#x}"), 2, stdout="^$",
+               stderr=r"^symbolize: [^\n]*alone is a folder, not the \.debug file\n$")
         expect("the .debug file named with --debug", run("--debug", dll + ".debug", dll_alone, f"{get_info:#x}"), 0,
                frames=[get_info_at])
         expect("not an offset", run(dll, "0xfoo"), 2, stdout="^$", stderr="is not a hexadecimal offset")
@@ -124,4 +129,4 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    run_tool(main, "symbolize_test.py")
