@@ -77,7 +77,7 @@ TEST(RehearsalMarksTest, ARehearsalAfterTheMarksStartAgainFindsWhatTheFirstTook)
         Append(list, "A", 1);
         Append(list, "B", 2);
         Append(list, "A", 3);
-        for (int i = 3; i < 10; ++i) Append(list, "M" + std::to_string(i), static_cast<std::uint8_t>(10 + i));
+        for (int i = 3; i < 10; ++i) Append(list, std::string("M").append(std::to_string(i)), static_cast<std::uint8_t>(10 + i));
         const std::vector<Mute> first = Rehearse(list, c.listing);
         ASSERT_EQ(PendingListProbe::RehearsalInStoredOrder(list), c.inStoredOrder);
         ASSERT_EQ(PendingListProbe::HasRehearsalFronts(list), !c.inStoredOrder);
