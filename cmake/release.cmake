@@ -69,3 +69,6 @@ add_dependencies(release_package velkor_sorvane_release)
 
 # A crash report's offset into the stripped DLL, turned back into function and line.
 add_test(NAME symbolize COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/tests/symbolize_test.py ${KEEPER_DLL})
+# The DLL's sizes that README.md and BENCHMARKS.md give, held to the DLL as built.
+add_test(NAME release_figures
+         COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/tests/release_figures.py ${KEEPER_DLL} ${CMAKE_SOURCE_DIR})
