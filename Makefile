@@ -2,11 +2,17 @@
 # (tools/setup.sh says what before it does). Builds print one line a step; each
 # step's whole output is kept in build/logs/ and shown when the step fails.
 
-# The DLL's file name, as the top CMakeLists.txt names it.
-DLL_NAME := $(shell sed -n 's/^set(KEEPER_DLL_NAME "\(.*\)")$$/\1/p' CMakeLists.txt)
-DIST_DLL := dist/$(DLL_NAME)
+# The DLL's file name, which configuring the Windows build writes into
+# build/windows/dll-name.txt (the top CMakeLists.txt names it). Read when a recipe
+# runs, after configure-windows; a missing file stops make, loudly.
+DLL_NAME_FILE := build/windows/dll-name.txt
+dll_name = $(or $(shell cat $(DLL_NAME_FILE) 2>/dev/null),$(error $(DLL_NAME_FILE) is missing or empty: configuring the Windows build writes it))
+dist_dll = dist/$(dll_name)
 LOGS := build/logs
 STEP := tools/run-step.sh
+# The steps of make check, each a target below; tools/check-all.sh runs them.
+CHECK_STEPS_FILE := tools/check-steps.txt
+CHECK_STEPS := $(shell sed -n 's/^\(check-[a-z0-9-]*\)|.*/\1/p' $(CHECK_STEPS_FILE))
 FUZZ_SECONDS ?= 60
 # FUZZ_SECONDS=0 fuzzes nothing, so the fuzz targets are not built either.
 FUZZ_BUILD := $(if $(filter 0,$(FUZZ_SECONDS)),,fuzz-build)
@@ -18,29 +24,31 @@ CORES := $(shell nproc 2>/dev/null || echo 1)
 BENCH_CORE ?= $(shell [ $(CORES) -gt 13 ] && echo 13 || echo $$(($(CORES) - 1)))
 BENCH_PIN := $(if $(shell command -v taskset 2>/dev/null),taskset -c $(BENCH_CORE))
 
-.PHONY: all help setup dll block-check dist demo check check-native check-windows check-readme \
-        check-reproducible check-fuzz check-fuzz-saved-block check-fuzz-block-check check-fuzz-saved-block-32 \
-        bench clean
+# A build of a preset in its folder: $(call build,FOLDER,PRESET[,ARGS]). Under make -jN
+# its lines start with + and the build joins make's job slots; under plain make it
+# takes one job a core. Builds in one folder run one at a time, since make -j runs
+# steps side by side and two builds in one CMake folder would write the same files.
+build_jobs = $(if $(findstring --jobserver,$(MAKEFLAGS)),,-j$(CORES))
+build = flock build/$(1)/.build-lock cmake --build --preset $(2) $(build_jobs) $(3)
+
+CONFIGURES := configure-windows configure-native configure-release configure-fuzz configure-fuzz32 configure-bench
+
+.PHONY: all help setup $(CONFIGURES) dll block-check dist demo check $(CHECK_STEPS) check-fuzz \
+        fuzz-build fuzz32-build bench clean
 
 all: dll block-check
 
 help:
-	@echo "make              builds $(DIST_DLL) (stripped, as it ships) and the block checker"
+	@echo "make              builds the machine's DLL in dist/ (stripped, as it ships) and the block checker"
 	@echo "make dist         builds the release in dist/: the DLL, its .debug file, the zip and SHA256SUMS"
 	@echo "make demo         builds what the demo needs (the DLL, the demo host, the block checker) and shows"
 	@echo "                  the machine at work in a host under Wine"
-	@echo "make block-check  builds the block checker, build/native/tools/block-check"
+	@echo "make block-check  builds the block checker, build/release/tools/block-check"
 	@echo "make check        runs every test (about 6 minutes, 3 of them fuzzing: FUZZ_SECONDS=5 make check"
 	@echo "                  for less) and ends with a summary; its steps, each a target of its own:"
-	@echo "  check-native                native unit tests, with AddressSanitizer and UBSan"
-	@echo "  check-windows               the tests under Wine, on a virtual display"
-	@echo "  check-readme                the README's command examples, as written"
-	@echo "  check-reproducible          the release built twice in two folders, the same bytes"
-	@echo "  check-fuzz                  the three fuzz campaigns of FUZZ_SECONDS (default 60) each;"
-	@echo "                              FUZZ_SECONDS=0 fuzzes nothing and builds no fuzz target:"
-	@echo "    check-fuzz-saved-block      the machine reading a saved block, 64-bit"
-	@echo "    check-fuzz-block-check      the block checker held against the machine's reader, 64-bit"
-	@echo "    check-fuzz-saved-block-32   the machine reading a saved block, 32-bit as the DLL"
+	@awk -F'|' '/^check-/ { printf "  %-28s%s\n", $$1, $$2 }' $(CHECK_STEPS_FILE)
+	@echo "  check-fuzz                  the fuzz steps together, FUZZ_SECONDS (default 60) each"
+	@echo "                              FUZZ_SECONDS=0 fuzzes nothing and builds no fuzz target"
 	@echo "make bench        runs the benchmarks (see BENCHMARKS.md), pinned to core $(BENCH_CORE) (BENCH_CORE=n)"
 	@echo "make setup        installs what building and testing need"
 	@echo "make clean        removes build/ and dist/, and with build/ the tree's Wine prefix (build/wineprefix,"
@@ -50,48 +58,47 @@ help:
 setup:
 	@tools/setup.sh
 
-# Configures a preset, quietly: $(call configure,PRESET)
-configure = @$(STEP) $(LOGS)/configure-$(1).log "configuring the $(1) build" cmake --preset $(1)
+# Each preset is configured once in a make run, quietly, by the one target that
+# every step building in its folder depends on.
+$(CONFIGURES): configure-%: setup
+	@$(STEP) $(LOGS)/configure-$*.log "configuring the $* build" cmake --preset $*
 
-dll: setup
-	$(call configure,windows)
-	@$(STEP) $(LOGS)/dll.log "building $(DLL_NAME)" cmake --build --preset windows -j --target velkor_sorvane_release
+dll: configure-windows
+	+@$(STEP) $(LOGS)/dll.log "building $(dll_name)" $(call build,windows,windows,--target velkor_sorvane_release)
 	@mkdir -p dist
-	@cp "build/windows/$(DLL_NAME)" "$(DIST_DLL)"
-	@echo "built $(DIST_DLL)"
+	@cp "build/windows/$(dll_name)" "$(dist_dll)"
+	@echo "built $(dist_dll)"
 
-block-check: setup
-	$(call configure,native)
-	@$(STEP) $(LOGS)/block-check.log "building the block checker" cmake --build --preset native -j --target block-check
-	@echo "built build/native/tools/block-check"
+block-check: configure-release
+	+@$(STEP) $(LOGS)/block-check.log "building the block checker" $(call build,release,release)
+	@echo "built build/release/tools/block-check"
 
-dist: setup
-	$(call configure,windows)
-	@$(STEP) $(LOGS)/dist.log "building the release" cmake --build --preset dist -j
+dist: dll
+	+@$(STEP) $(LOGS)/dist.log "building the release" $(call build,windows,dist)
 	@rm -rf dist
 	@cp -r build/windows/package dist
 	@cd dist && sha256sum -c SHA256SUMS
-	@tools/check_dll.py "$(DIST_DLL)"
-	@echo "built the release in dist/"
+	@tools/check_dll.py "$(dist_dll)"
+	@echo "built the release in dist/; $(dll_name) has $$(stat -c %s "$(dist_dll)") bytes"
 
 # The DLL, the demo host and the block checker's Windows build, which the demo
 # runs, and the block checker's native build, for a look at the demo's block
-# afterwards: nothing else.
+# afterwards: nothing else. tools/demo.sh brings its build up to date itself: it
+# does so in the folder's turn, and outside make's job slots.
 demo: dll block-check
-	@$(STEP) $(LOGS)/demo-build.log "building the demo host and the block checker for Windows" \
-	  cmake --build --preset windows -j --target demo-host block-check
-	@DEMO_DLL="$(DIST_DLL)" xvfb-run -a tools/demo.sh
+	+@$(STEP) $(LOGS)/demo-build.log "building the demo host and the block checker for Windows" \
+	  $(call build,windows,windows,--target demo-host block-check)
+	@MAKEFLAGS= DEMO_DLL="$(dist_dll)" flock build/windows/.build-lock xvfb-run -a tools/demo.sh
 
 check: setup
 	@MAKE="$(MAKE)" tools/check-all.sh
 
-check-native: setup
-	$(call configure,native)
-	@$(STEP) $(LOGS)/native.log "building the native tests" cmake --build --preset native -j
+check-native: configure-native
+	+@$(STEP) $(LOGS)/native.log "building the native tests" $(call build,native,native)
 	ctest --preset native
 
 check-windows: dll
-	@$(STEP) $(LOGS)/windows.log "building the Windows tests" cmake --build --preset windows -j
+	+@$(STEP) $(LOGS)/windows.log "building the Windows tests" $(call build,windows,windows)
 	xvfb-run -a ctest --preset windows
 
 # Each example of the README that starts with "$ " runs as written, from the top of
@@ -106,13 +113,11 @@ check-reproducible: setup
 # as the DLL's sizes and addresses. Each campaign's log is in build/fuzz*/fuzz/logs/.
 check-fuzz: check-fuzz-saved-block check-fuzz-block-check check-fuzz-saved-block-32
 
-fuzz-build: setup
-	$(call configure,fuzz)
-	@$(STEP) $(LOGS)/fuzz.log "building the fuzz targets (64-bit)" cmake --build --preset fuzz -j
+fuzz-build: configure-fuzz
+	+@$(STEP) $(LOGS)/fuzz.log "building the fuzz targets (64-bit)" $(call build,fuzz,fuzz)
 
-fuzz32-build: setup
-	$(call configure,fuzz32)
-	@$(STEP) $(LOGS)/fuzz32.log "building the fuzz target (32-bit)" cmake --build --preset fuzz32 -j
+fuzz32-build: configure-fuzz32
+	+@$(STEP) $(LOGS)/fuzz32.log "building the fuzz target (32-bit)" $(call build,fuzz32,fuzz32)
 
 check-fuzz-saved-block: $(FUZZ_BUILD)
 	@FUZZ_TARGETS=saved_block_fuzz tools/run-fuzz.sh build/fuzz $(FUZZ_SECONDS)
@@ -123,9 +128,8 @@ check-fuzz-block-check: $(FUZZ_BUILD)
 check-fuzz-saved-block-32: $(FUZZ32_BUILD)
 	@FUZZ_TARGETS=saved_block_fuzz tools/run-fuzz.sh build/fuzz32 $(FUZZ_SECONDS)
 
-bench: setup
-	$(call configure,bench)
-	@$(STEP) $(LOGS)/bench.log "building the benchmarks" cmake --build --preset bench -j
+bench: configure-bench
+	+@$(STEP) $(LOGS)/bench.log "building the benchmarks" $(call build,bench,bench)
 	$(BENCH_PIN) build/bench/bench/against_plain_list
 	$(BENCH_PIN) build/bench/bench/keeper_bench --benchmark_filter='TickAfterRestore|Save' --benchmark_min_time=0.2
 

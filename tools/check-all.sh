@@ -1,8 +1,8 @@
 #!/bin/sh
-# Runs every step of `make check` one after the other, each to its end whatever
-# the others gave, and ends with one summary: each step, its result and its time,
-# then how many passed and how many failed. The exit status is 0 only when every
-# step passed.
+# Runs every step of `make check` (tools/check-steps.txt lists them) one after the
+# other, each to its end whatever the others gave, and ends with one summary: each
+# step, its result and its time, then how many passed and how many failed. The exit
+# status is 0 only when every step passed.
 #   tools/check-all.sh      (make check runs it; MAKE names the make to call)
 set -u
 cd "$(dirname "$0")/.."
@@ -10,20 +10,18 @@ cd "$(dirname "$0")/.."
 case ${1:-} in
 --help | -h)
     echo "usage: tools/check-all.sh"
-    echo "Runs the steps of make check (each a make target), then prints the summary."
+    echo "Runs the steps of make check (each a make target, listed in tools/check-steps.txt),"
+    echo "then prints the summary."
     exit 0 ;;
 ?*) echo "check-all.sh: it takes no argument, not $1 (tools/check-all.sh --help shows the usage)" >&2; exit 2 ;;
 esac
 
 make=${MAKE:-make}
-# Each step: its make target and what it checks.
-steps="check-native|native unit tests, with AddressSanitizer and UBSan
-check-windows|the tests under Wine: unit tests as Windows programs, hosts of our own driving the DLL
-check-readme|the README's command examples, as written
-check-reproducible|the release built twice in two folders, the same bytes
-check-fuzz-saved-block|fuzzing the machine reading a saved block (64-bit)
-check-fuzz-block-check|fuzzing the block checker held against the machine's reader (64-bit)
-check-fuzz-saved-block-32|fuzzing the machine reading a saved block (32-bit, as wide as the DLL)"
+# Each step: its make target, a bar and what it checks; comments and blank lines aside.
+steps=$(grep -v -e '^#' -e '^$' tools/check-steps.txt) || {
+    echo "check-all.sh: tools/check-steps.txt lists no step" >&2
+    exit 2
+}
 
 summary=""
 passed=0

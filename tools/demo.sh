@@ -22,7 +22,7 @@ About window ends the demo. Run it through `make demo`, which builds the DLL and
 gives it a display; by hand it needs one: xvfb-run -a tools/demo.sh
   DEMO_BUILD  the Windows build folder (default build/windows, configured when it is not;
               a folder named here must be configured already)
-  DEMO_DLL    the machine's DLL (default: the one in dist/, as the top CMakeLists.txt names it)
+  DEMO_DLL    the machine's DLL (default: the one in dist/, named in DEMO_BUILD/dll-name.txt)
   DEMO_OUT    the folder for the saved block and the session's log (default build/demo):
               a new or empty folder, or one that an earlier demo made; the demo
               refuses any other folder that holds files, and touches nothing in it
@@ -54,8 +54,9 @@ from_caller() {
 cd "$(dirname "$0")/.."
 
 build="${DEMO_BUILD:-build/windows}"
-# The DLL's file name, as the top CMakeLists.txt names it.
-dll_name=$(sed -n 's/^set(KEEPER_DLL_NAME "\(.*\)")$/\1/p' CMakeLists.txt)
+# The DLL's file name, as configuring the Windows build writes it.
+dll_name=$(cat "$build/dll-name.txt" 2>/dev/null) || true
+[ -n "$dll_name" ] || [ -n "${DEMO_DLL:-}" ] || { echo "demo: $build/dll-name.txt is missing; run make demo" >&2; exit 2; }
 dll="${DEMO_DLL:-dist/$dll_name}"
 session=tools/demo_host/sample.session
 out="${DEMO_OUT:-build/demo}"

@@ -1,7 +1,8 @@
 #!/bin/sh
-# Runs one step of the build quietly: one line says what it does and how it went,
-# its whole output goes into a log file, and that log is shown only when the step
-# fails.
+# Runs one step of the build quietly: one line, written whole when the step ends,
+# says what it did and how it went (so that steps that make runs side by side never
+# share a line); its whole output goes into a log file, and that log is shown only
+# when the step fails.
 #   tools/run-step.sh LOG WHAT COMMAND [ARG...]
 set -u
 
@@ -35,15 +36,14 @@ if [ ! -d "$above" ]; then
 fi
 
 mkdir -p "$(dirname "$log")"
-printf '%s ... ' "$what"
 start=$(date +%s)
 status=0
 "$@" >"$log" 2>&1 || status=$?
 seconds=$(($(date +%s) - start))
 if [ "$status" -eq 0 ]; then
-    echo "done in ${seconds} s"
+    echo "$what ... done in ${seconds} s"
     exit 0
 fi
-echo "FAILED (status $status after ${seconds} s); its output, kept in $log:"
+echo "$what ... FAILED (status $status after ${seconds} s); its output, kept in $log:"
 cat "$log"
 exit "$status"

@@ -2,16 +2,26 @@
 # Installs whatever this Debian machine lacks for building and testing: the
 # MinGW-w64 cross compiler, Wine (32-bit) with a virtual display, CMake, clang
 # with libFuzzer and the 32-bit C and C++ libraries its i386 fuzz build links,
-# GoogleTest, Google Benchmark and pefile.
+# GoogleTest, Google Benchmark and pefile. The package names are Debian 12's
+# (bookworm): some carry its compiler versions (clang 14, gcc 12).
 set -eu
+
+# The release whose package names are listed below.
+debian_release=bookworm
 
 usage() {
     cat <<'EOF'
 usage: tools/setup.sh
 Installs, with apt-get, the Debian packages that building and testing need and
-that this machine lacks; says which ones before it installs them. Uses sudo when
-not run as root, and adds the i386 architecture for Wine's 32-bit part.
-Exit status 0 when everything is there, 2 for a wrong call; else apt-get's status.
+that this machine lacks; says which ones before it installs them. The package
+names are those of Debian 12 (bookworm). On another Debian release it says so and
+tries the same names: apt-get then names any that the release lacks, and nothing
+is installed. Installing needs root (it uses sudo when not run as root) and the
+Debian package mirror (apt-get update, then apt-get install); it adds the i386
+architecture for Wine's 32-bit part. A machine without apt-get is told what to
+install by hand. When nothing is missing it installs nothing and needs neither.
+Exit status 0 when everything is there, 2 for a wrong call, 1 without apt-get;
+else apt-get's status.
 EOF
 }
 
@@ -33,7 +43,6 @@ lld|the host built in Microsoft's C++ ABI
 libclang-rt-14-dev|the fuzz targets' runtime
 googletest|GoogleTest's sources, built for Windows
 libgtest-dev|the native unit tests
-libgmock-dev|the native unit tests
 libbenchmark-dev|the benchmarks
 lib32stdc++-12-dev|the 32-bit fuzz build
 lib32gcc-12-dev|the 32-bit fuzz build
@@ -60,6 +69,18 @@ for entry in $packages; do
 done
 unset IFS
 [ -z "$missing" ] && exit 0
+
+if ! command -v apt-get >/dev/null 2>&1; then
+    echo "set-up: these Debian packages are missing, and this machine has no apt-get to install them:" >&2
+    printf '%s' "$described" >&2
+    echo "set-up: install their counterparts by hand (the names are Debian 12's)." >&2
+    exit 1
+fi
+release=$( (. /etc/os-release 2>/dev/null && echo "${VERSION_CODENAME:-}") || true)
+if [ "$release" != "$debian_release" ]; then
+    echo "set-up: the package names below are Debian 12's ($debian_release), and this machine runs" \
+         "${release:-another system}: apt-get names any that it does not know, and then installs nothing." >&2
+fi
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"

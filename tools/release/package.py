@@ -27,6 +27,7 @@ OPTIONS = ("--version", "--source-dir", "--dll", "--debug-file", "--readme", "--
 USAGE_HINT = "(tools/release/package.py --help shows the usage)"
 
 ZIP_EPOCH = 315532800  # 1980-01-01, the earliest time a zip entry can hold
+ZIP_FILE_MODE = 0o100644  # a plain file that its owner writes and everyone reads
 
 
 def release_time(source_dir):
@@ -46,8 +47,10 @@ def release_time(source_dir):
 
 def zip_entry(name, seconds):
     entry = zipfile.ZipInfo(name, date_time=time.gmtime(max(seconds, ZIP_EPOCH))[:6])
-    entry.create_system = 0  # MS-DOS attributes: the same from every build machine
-    entry.external_attr = 0
+    # Unix attributes, the same from every build machine: a plain file, rw-r--r--,
+    # so that unzip gives every reader the file (Windows takes no note of them).
+    entry.create_system = 3
+    entry.external_attr = ZIP_FILE_MODE << 16
     entry.compress_type = zipfile.ZIP_DEFLATED
     return entry
 

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """The release's packaging on stand-in files: the zip holds the DLL, README.txt and
-LICENSE.txt in that order, the texts with Windows line ends and the version in
-place, every heading's underline as long as its heading; SHA256SUMS lists the DLL
-and the zip.
+LICENSE.txt in that order, each a plain file that unpacks with mode 644, the texts
+with Windows line ends and the version in place, every heading's underline as long
+as its heading; SHA256SUMS lists the DLL and the zip.
 Usage: package_test.py SOURCE_DIR"""
 
 import hashlib
@@ -42,6 +42,12 @@ def main(argv):
             names = archive.namelist()
             if names != ["Some Machine.dll", "README.txt", "LICENSE.txt"]:
                 faults.append(f"zip entries: {names}")
+            for entry in archive.infolist():
+                # unzip gives an entry the mode of its Unix attributes
+                mode = entry.external_attr >> 16 if entry.create_system == 3 else None
+                if mode != 0o100644:
+                    seen = "no Unix attributes" if mode is None else f"mode {mode:o}"
+                    faults.append(f"zip entry {entry.filename}: {seen}, expected a plain file of mode 644")
             readme = archive.read("README.txt").decode("ascii")
             licence = archive.read("LICENSE.txt").decode("ascii")
         for name, text in (("README.txt", readme), ("LICENSE.txt", licence)):

@@ -1,0 +1,72 @@
+#!/usr/bin/python3
+"""The musicians' README.txt explains every message that the About window can show:
+each piece of text that machine/about_text.cpp writes (every string literal of three
+words or more, or that starts with a capital letter, adjacent literals joined as the
+compiler joins them) stands in README.txt, line ends and runs of blanks read as one blank, letter case as written.
+Its leading blanks and punctuation and its line end are not part of the piece, so
+that ", newer than this machine: it was read as version " matches the README's
+"newer than this machine: it was read as version 1000".
+Usage: about_messages_test.py SOURCE_DIR"""
+
+import os
+import re
+import sys
+
+# A C string literal with the escapes the About text uses; the blanks between two
+# literals, which join them into one.
+LITERAL = r'"((?:[^"\\\n]|\\.)*)"'
+JOINED = re.compile(LITERAL + r"(?:\s*" + LITERAL + r")*")
+ESCAPES = {"n": "\n", "t": "\t", '"': '"', "\\": "\\", "'": "'"}
+
+
+def unescape(body):
+    return re.sub(r"\\(.)", lambda m: ESCAPES.get(m.group(1), m.group(0)), body)
+
+
+def without_comments(code):
+    """The code without // comments, whose quotes are prose, not text the window shows."""
+    return re.sub(r"//[^\n]*", "", code)
+
+
+def pieces(code):
+    """Every run of adjacent string literals of the code, joined and unescaped."""
+    found = []
+    for run in JOINED.finditer(without_comments(code)):
+        found.append("".join(unescape(body) for body in re.findall(LITERAL, run.group(0))))
+    return found
+
+
+def one_line(text):
+    return " ".join(text.split())
+
+
+def main(argv):
+    source = argv[1]
+    code_path = os.path.join(source, "machine", "about_text.cpp")
+    readme_path = os.path.join(source, "tools", "release", "README.txt")
+    print(f"about_messages: the texts of {code_path} against {readme_path}")
+    with open(code_path, encoding="utf-8") as f:
+        code = f.read()
+    with open(readme_path, encoding="utf-8") as f:
+        readme = one_line(f.read())
+
+    faults = []
+    checked = 0
+    for piece in pieces(code):
+        text = one_line(piece).lstrip(",.:; ")
+        if len(text.split()) < 3 and not text[:1].isupper():
+            continue  # the bits of a count or a list ("no ", " more"), not a message of their own
+        checked += 1
+        if text not in readme:
+            faults.append(f"README.txt does not explain the About window's {text!r}")
+    if checked == 0:
+        faults.append(f"no text of the About window found in {code_path}: the test reads nothing")
+
+    for fault in faults:
+        print(f"FAILED: {fault}")
+    print(f"About messages: {'FAILED' if faults else 'PASSED'}, {checked} texts held, {len(faults)} faults")
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,84 @@
+#!/usr/bin/python3
+"""The sizes that README.md and BENCHMARKS.md give for the DLL as it ships, held to the
+DLL as built: each figure is in KB (1024 bytes), rounded to the nearest whole one.
+README.md: the release table's "stripped: N KB, of which M KB are the skin" (the skin
+is the .rsrc section). BENCHMARKS.md, "Size of the release": "stripped: N KB", and each
+row of its table, whose first cell names one section or several (their sizes added up)
+and whose second gives their size in memory.
+Usage: release_figures.py DLL SOURCE_DIR"""
+
+import os
+import re
+import sys
+
+import pefile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import debug_link  # noqa: E402
+
+
+def kb(size):
+    return (size + 512) // 1024
+
+
+def section_sizes(pe):
+    return {debug_link.section_name(pe, section): section.Misc_VirtualSize for section in pe.sections}
+
+
+def size_of_release(text):
+    """The text of BENCHMARKS.md's section "Size of the release", up to the next heading."""
+    found = re.search(r"^## Size of the release\n(.*?)(?=^## |\Z)", text, re.MULTILINE | re.DOTALL)
+    return found.group(1) if found else None
+
+
+def main(argv):
+    dll, source = argv[1], argv[2]
+    print(f"release_figures: {dll} against {source}/README.md and {source}/BENCHMARKS.md")
+    file_size = os.path.getsize(dll)
+    sections = section_sizes(pefile.PE(dll))
+    print(f"  the DLL: {file_size} bytes, {kb(file_size)} KB; its sections in memory: "
+          + ", ".join(f"{name} {size}" for name, size in sections.items()))
+    faults = []
+
+    def held(where, what, stated, size):
+        if stated != kb(size):
+            faults.append(f"{where}: {what} is {stated} KB, but the DLL's is {size} bytes: write {kb(size)} KB")
+
+    with open(os.path.join(source, "README.md"), encoding="utf-8") as f:
+        readme = f.read()
+    found = re.search(r"stripped: (\d+) KB, of which (\d+) KB are the skin", readme)
+    if found is None:
+        faults.append('README.md: no "stripped: N KB, of which M KB are the skin"')
+    else:
+        held("README.md", "the DLL", int(found.group(1)), file_size)
+        held("README.md", "the skin (.rsrc)", int(found.group(2)), sections.get(".rsrc", 0))
+
+    with open(os.path.join(source, "BENCHMARKS.md"), encoding="utf-8") as f:
+        part = size_of_release(f.read())
+    if part is None:
+        faults.append('BENCHMARKS.md: no section "Size of the release"')
+        part = ""
+    found = re.search(r"stripped[^:\n]*: (\d+) KB", part)
+    if found is None:
+        faults.append('BENCHMARKS.md, "Size of the release": no "stripped: N KB"')
+    else:
+        held("BENCHMARKS.md", "the DLL", int(found.group(1)), file_size)
+    rows = re.findall(r"^\| ([^|]*`[^|]*) \| (\d+) KB \|", part, re.MULTILINE)
+    if not rows:
+        faults.append('BENCHMARKS.md, "Size of the release": no row of sections with their size in KB')
+    for cell, stated in rows:
+        names = re.findall(r"`([^`]+)`", cell)
+        unknown = [name for name in names if name not in sections]
+        if unknown:
+            faults.append(f"BENCHMARKS.md: the row of {', '.join(names)} names sections the DLL lacks: {unknown}")
+            continue
+        held("BENCHMARKS.md", "the row of " + ", ".join(names), int(stated), sum(sections[name] for name in names))
+
+    for fault in faults:
+        print(f"FAILED: {fault}")
+    print("release figures: " + ("FAILED" if faults else "PASSED") + f", {len(faults)} faults")
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
