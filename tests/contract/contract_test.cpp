@@ -13,7 +13,7 @@
 
 #include "allocation_watch.h"
 #include "host_doubles.h"
-#include "raw_call.h"
+#include "host_kit/raw_call.h"
 
 namespace {
 

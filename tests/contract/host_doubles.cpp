@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include "raw_call.h"
+#include "host_kit/raw_call.h"
 
 #define THISCALL __attribute__((thiscall))
 
