@@ -38,6 +38,10 @@ std::uint32_t AsWord(const void* pointer) {
     return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(pointer));
 }
 
+std::uint32_t OutputWord(host_kit::OutputStream& output) {
+    return AsWord(static_cast<host_kit::DataOutput*>(&output));
+}
+
 const char* TextAt(std::uint32_t word) { return reinterpret_cast<const char*>(static_cast<std::uintptr_t>(word)); }
 
 std::string TextInModule(const ModuleImage& image, std::uint32_t word) {

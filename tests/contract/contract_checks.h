@@ -32,6 +32,8 @@ std::uint32_t WordIn(const void* base, int byte);
 void SetWordIn(void* base, int byte, std::uint32_t word);
 std::uint32_t AsWord(const void* pointer);
 const char* TextAt(std::uint32_t word);
+// The word that a host passes for its output stream.
+std::uint32_t OutputWord(host_kit::OutputStream& output);
 // The text at a word inside the module, quoted; or what the word is instead.
 std::string TextInModule(const ModuleImage& image, std::uint32_t word);
 

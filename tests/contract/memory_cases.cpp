@@ -32,8 +32,6 @@ bool Watching(const KeeperDll& dll) {
                        why);
 }
 
-std::uint32_t OutputWord(OutputStream& output) { return AsWord(static_cast<host_kit::DataOutput*>(&output)); }
-
 }  // namespace
 
 void DestroyFreesWhatCreationTook(const KeeperDll& dll) {

@@ -29,8 +29,6 @@ std::string Counts(const std::vector<std::int32_t>& counts) {
     return text.empty() ? "(none)" : text;
 }
 
-std::uint32_t OutputWord(OutputStream& output) { return AsWord(static_cast<host_kit::DataOutput*>(&output)); }
-
 }  // namespace
 
 void InitCallsTheHostInOrder(const KeeperDll& dll) {
