@@ -7,8 +7,12 @@
 namespace host_kit {
 
 bool IsFolder(const std::string& path) {
+    // Windows' C runtime finds no folder by a name with a separator at its end.
+    std::string name = path;
+    const auto separator = [](char c) { return c == '/' || c == '\\'; };
+    while (name.size() > 1 && separator(name.back()) && !(name.size() == 3 && name[1] == ':')) name.pop_back();
     struct stat status;
-    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    return stat(name.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 bool CanRead(const std::string& path) {

@@ -9,6 +9,7 @@
 
 namespace host_kit {
 
+// A folder's name may end in separators, as a user gives it.
 bool IsFolder(const std::string& path);
 bool CanRead(const std::string& path);
 
