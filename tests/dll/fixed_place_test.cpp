@@ -1,33 +1,33 @@
 // Hosts below version 2 keep a pointer at address 0x4F01B0, and the position 924
-// bytes past where it points. This program's own image covers that address, as such
-// a host's does, so it can store the pointer before each CreateMachine and watch the
-// DLL as built read and write the position there. The mute byte is byte 253.
+// bytes past where it points. This program's own image covers that address with the
+// host kit's cover, as such a host's does, so it can store the pointer before each
+// CreateMachine and watch the DLL as built read and write the position there. The
+// mute byte is byte 253.
 #include "dll_checks.h"
 
-#include <cstdio>
 #include <cstring>
+
+#include "host_kit/hex.h"
 
 namespace {
 
-constexpr std::uintptr_t kPointerAddress = kStatePointerAddress;
 constexpr int kPositionOffset = static_cast<int>(kPositionInState);
 
-// Large enough that, whatever the size of the code before it, it spans 0x4F01B0.
-alignas(4096) unsigned char g_imageCover[0x400000];
-
 void ExpectImageCoversThePointerAddress() {
-    const auto first = reinterpret_cast<std::uintptr_t>(g_imageCover);
-    const std::uintptr_t end = first + sizeof g_imageCover;
-    if (first > kPointerAddress || kPointerAddress + 4 > end) {
-        char text[128];
-        std::snprintf(text, sizeof text, "the image cover spans %08X..%08X and misses %08X",
-                      static_cast<unsigned>(first), static_cast<unsigned>(end), static_cast<unsigned>(kPointerAddress));
-        Abort(text);
-    }
+    if (!ImageCoversStatePointer()) Abort(StateCoverSpan());
 }
 
-void StorePointer(std::uintptr_t value) {
-    SetWordAt(reinterpret_cast<void*>(kPointerAddress), static_cast<std::int32_t>(value));
+void StorePointer(std::uintptr_t value) { StoreStatePointer(value); }
+
+// A region freed a moment ago may be taken again by the next allocation, the test's
+// own or the DLL's, so a case that needs it free checks that it still is.
+void ExpectStillFree(std::uintptr_t address, const char* when) {
+    MEMORY_BASIC_INFORMATION info;
+    if (VirtualQuery(reinterpret_cast<void*>(address), &info, sizeof info) != sizeof info ||
+        info.State != MEM_FREE) {
+        Abort("the freed region at " + Hex(static_cast<std::uint32_t>(address)) + " is in use again " + when +
+              ": this case cannot prove anything");
+    }
 }
 
 // The host's record that holds the position; every other byte stays as it was.
@@ -196,6 +196,7 @@ struct UnusablePlace {
     std::int32_t savedPosition;  // what a save must then write as pos
     bool readOnly = false;       // readable: the word is read, yet never written
     void* region = nullptr;      // released after the case
+    bool mustStayFree = false;   // nothing may be committed where the pointer points
 };
 
 std::vector<UnusablePlace> MakeUnusablePlaces() {
@@ -203,9 +204,11 @@ std::vector<UnusablePlace> MakeUnusablePlaces() {
     std::vector<UnusablePlace> places;
     places.push_back({"pointer 0x10", 0x10, 0});
 
-    void* freed = VirtualAlloc(nullptr, kRegion, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    // Taken from the top of the address space, where the allocations that follow,
+    // which go from the bottom up, do not take it back; the case checks that they did not.
+    void* freed = VirtualAlloc(nullptr, kRegion, MEM_COMMIT | MEM_RESERVE | MEM_TOP_DOWN, PAGE_READWRITE);
     VirtualFree(freed, 0, MEM_RELEASE);
-    places.push_back({"pointer to a freed region", reinterpret_cast<std::uintptr_t>(freed), 0});
+    places.push_back({"pointer to a freed region", reinterpret_cast<std::uintptr_t>(freed), 0, false, nullptr, true});
 
     void* reserved = VirtualAlloc(nullptr, kRegion, MEM_RESERVE, PAGE_NOACCESS);
     places.push_back({"pointer to reserved, uncommitted memory", reinterpret_cast<std::uintptr_t>(reserved), 0,
@@ -230,12 +233,14 @@ void UnusableFixedPlacesDoNotCrash(const KeeperDll& dll) {
         SubCase(place.label);
         StorePointer(place.pointer);
         RecordingHost host(0, 1);
+        if (place.mustStayFree) ExpectStillFree(place.pointer, "before CreateMachine");
         Machine keeper(dll, host);
         InputStream input(Block().Version().Pos(77).Terminator().bytes);
         keeper.Init(&input);
         OutputStream output;
         keeper.Save(&output);
         Expect("saved position", place.savedPosition, SavedPosition(output.bytes));
+        if (place.mustStayFree) ExpectStillFree(place.pointer, "before the round trip");
         Expect("saved position of the round trip", place.savedPosition,
                SavedPosition(ExpectMutesRoundTrip(dll, 0, 1, 253)));
         if (place.readOnly) {

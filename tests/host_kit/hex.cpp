@@ -1,5 +1,6 @@
 #include "host_kit/hex.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace host_kit {
@@ -24,5 +25,30 @@ std::string HexBytes(const void* bytes, std::size_t count) {
 }
 
 std::string HexBytes(const std::vector<std::uint8_t>& bytes) { return HexBytes(bytes.data(), bytes.size()); }
+
+std::string Escaped(const void* bytes, std::size_t count, std::size_t limit) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    const auto* byte = static_cast<const std::uint8_t*>(bytes);
+    std::string shown;
+    const std::size_t shownCount = std::min(count, limit);
+    for (std::size_t i = 0; i < shownCount; ++i) {
+        const std::uint8_t b = byte[i];
+        if (b == '"' || b == '\\') {
+            shown += '\\';
+            shown += static_cast<char>(b);
+        } else if (b >= 0x20 && b < 0x7F) {
+            shown += static_cast<char>(b);
+        } else {
+            shown += "\\x";
+            shown += kDigits[b >> 4];
+            shown += kDigits[b & 15];
+        }
+    }
+    return shown;
+}
+
+std::string Escaped(const std::string& text, std::size_t limit) { return Escaped(text.data(), text.size(), limit); }
+
+std::string Quoted(const std::string& text) { return '"' + Escaped(text) + '"'; }
 
 }  // namespace host_kit

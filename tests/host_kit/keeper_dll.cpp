@@ -6,7 +6,8 @@ bool KeeperDll::Load(const std::string& path, std::string& error) {
     const std::string windowsPath = path.starts_with("/") ? "Z:" + path : path;
     module_ = LoadLibraryA(windowsPath.c_str());
     if (!module_) {
-        error = "LoadLibrary failed for " + windowsPath + ", error " + std::to_string(GetLastError());
+        loadError_ = GetLastError();
+        error = "LoadLibrary failed for " + windowsPath + ", error " + std::to_string(loadError_);
         return false;
     }
     getInfo_ = reinterpret_cast<const void* (*)()>(reinterpret_cast<void*>(GetProcAddress(module_, "GetInfo")));

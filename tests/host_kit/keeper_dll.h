@@ -14,6 +14,10 @@ public:
     // finds both exports; false, with the reason in error, when it cannot.
     bool Load(const std::string& path, std::string& error);
 
+    // Windows' error code when LoadLibrary failed (126, 193, 206, ...); 0 when the
+    // library loaded, its exports missing or not.
+    DWORD LoadErrorCode() const { return loadError_; }
+
     const void* GetInfo() const { return getInfo_(); }
     void* CreateMachine() const { return create_(); }
     HMODULE Module() const { return module_; }
@@ -22,6 +26,7 @@ public:
 
 private:
     HMODULE module_ = nullptr;
+    DWORD loadError_ = 0;
     const void* (*getInfo_)() = nullptr;
     void* (*create_)() = nullptr;
 };

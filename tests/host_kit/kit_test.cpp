@@ -1,7 +1,9 @@
 // The kit's own checks, under Wine: that each named service lands at the position
 // the host's table gives it, that records are placed as their shape says, that
-// blocks come out byte for byte, that the box watch reads and closes what a call
-// shows, and that the runner of case processes counts what failed. A kit that got
+// blocks come out byte for byte and go through files unchanged, that names print
+// escaped, that a DLL that cannot be loaded gives Windows' reason, that the box
+// watch reads and closes what a call shows, and that the runner of case processes
+// counts what failed. A kit that got
 // these wrong would let the programs built on it pass or fail for the kit's
 // reasons, not the machine's.
 //   host_kit_test                                 the checks
@@ -13,9 +15,11 @@
 #include <string>
 
 #include "host_kit/block.h"
+#include "host_kit/block_file.h"
 #include "host_kit/case_processes.h"
 #include "host_kit/expect.h"
 #include "host_kit/hex.h"
+#include "host_kit/keeper_dll.h"
 #include "host_kit/message_box_watch.h"
 #include "host_kit/recording_host.h"
 #include "host_kit/scenarios.h"
@@ -63,11 +67,14 @@ void NamedServicesSitAtTheirPositions() {
         if (service.arguments == 1) result = reinterpret_cast<Args1>(entry)(&host, service.a);
         if (service.arguments == 2) result = reinterpret_cast<Args2>(entry)(&host, service.a, service.b);
         const std::string at = "position " + std::to_string(service.position);
-        Expect(at + ": the service called", service.name, host.calls.empty() ? "none" : host.calls[0].name);
+        if (!Expect(at + ": the service called", service.name, host.calls.empty() ? "none" : host.calls[0].name))
+            continue;
+        Expect(at + ": the object it was called on", Hex(WordOf(&host)), Hex(WordOf(host.calls[0].self)));
         if (service.position == 44) Expect(at + ": the record found", Hex(kickWord), Hex(WordOf(result)));
         if (service.position == 48) Expect(at + ": the version", 7, static_cast<std::int32_t>(WordOf(result)));
         if (service.position == 122) Expect(at + ": the answer in AL after a mute", 1, WordOf(result) & 0xFF);
     }
+    Expect("the last call with its arguments", "122(" + Hex(kickWord) + ")", host.CallsWithArguments());
     Expect("the host position after SetPosition", 16, host.position);
     Expect("unexpected positions among the named ones", 0, static_cast<long long>(host.unexpectedPositions.size()));
 }
@@ -139,6 +146,68 @@ void BlocksComeOutByteForByte() {
     std::uint8_t buffer[6] = {0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA};
     input.Read(buffer, 6);
     Expect("a read past the end leaves the rest of the buffer", "E9 03 00 00 AA AA", HexBytes(buffer, 6));
+}
+
+// A block written to a file and read back is the same bytes; a folder is told from
+// a file; a missing file cannot be read.
+void BlockFilesKeepEveryByte() {
+    char folder[MAX_PATH];
+    const DWORD length = GetTempPathA(sizeof folder, folder);
+    if (length == 0 || length >= sizeof folder) Abort("no folder for temporary files");
+    const std::string path = std::string(folder) + "host_kit_test_" + std::to_string(GetCurrentProcessId()) + ".blk";
+    Note("writes and reads " + path);
+    const std::vector<std::uint8_t> block = Block().Version().Pos(-1).Record("K\xFFick", 0x80).Terminator().bytes;
+    Expect("the block written", 1, WriteBlockFile(path, block));
+    std::vector<std::uint8_t> read = {0xAA};
+    Expect("the block read", 1, ReadBlockFile(path, read));
+    Expect("the bytes read back", block, read);
+    Expect("a file is a folder", 0, IsFolder(path));
+    Expect("its folder is a folder", 1, IsFolder(folder));
+    DeleteFileA(path.c_str());
+    Expect("a missing file can be read", 0, CanRead(path));
+    Expect("a missing file is read", 0, ReadBlockFile(path, read));
+}
+
+void NamesPrintEscaped() {
+    const struct {
+        std::string name;
+        std::size_t limit;
+        const char* shown;
+    } cases[] = {
+        {"Bass line", SIZE_MAX, "Bass line"},
+        {"say \"hi\" \\ go", SIZE_MAX, "say \\\"hi\\\" \\\\ go"},
+        {std::string("\x00\x1F\x7F\x80\xFF", 5), SIZE_MAX, "\\x00\\x1F\\x7F\\x80\\xFF"},
+        {"Kick drum", 4, "Kick"},
+    };
+    for (const auto& c : cases) Expect("the name " + Quoted(c.name) + " shown", c.shown, Escaped(c.name, c.limit));
+    Expect("a name quoted", "\"a\\\\b\"", Quoted("a\\b"));
+}
+
+// Windows' reason for a library it cannot load is the kit's to give, for words.
+void ALibraryThatCannotLoadGivesWindowsError() {
+    char program[MAX_PATH];
+    GetModuleFileNameA(nullptr, program, sizeof program);
+    const struct {
+        std::string path;
+        DWORD code;
+    } cases[] = {
+        {"C:\\no\\such\\library.dll", ERROR_MOD_NOT_FOUND},
+        {std::string("C:\\") + std::string(300, 'a') + ".dll", ERROR_FILENAME_EXCED_RANGE},
+    };
+    for (const auto& c : cases) {
+        SubCase(c.path.substr(0, 40));
+        KeeperDll dll;
+        std::string error;
+        Expect("it loads", 0, dll.Load(c.path, error));
+        Expect("Windows' error", static_cast<long long>(c.code), static_cast<long long>(dll.LoadErrorCode()));
+    }
+    SubCase("");
+    // This program has neither export: it loads, with no error code, but cannot be used.
+    KeeperDll self;
+    std::string error;
+    Expect("a program without the exports can be used", 0, self.Load(program, error));
+    Expect("its error code", 0, static_cast<long long>(self.LoadErrorCode()));
+    Expect("the reason", std::string(program) + " does not export both GetInfo and CreateMachine", error);
 }
 
 std::string Buttons(const std::vector<int>& ids) {
@@ -217,6 +286,9 @@ int main(int argc, char** argv) {
         {"a listing writes the names in order", ListingWritesNamesInOrder},
         {"records are placed as their shape says", RecordsArePlacedAsTheirShapeSays},
         {"blocks come out byte for byte", BlocksComeOutByteForByte},
+        {"block files keep every byte", BlockFilesKeepEveryByte},
+        {"names print escaped", NamesPrintEscaped},
+        {"a library that cannot load gives Windows' error", ALibraryThatCannotLoadGivesWindowsError},
         {"the box watch reads and closes each box", BoxWatchReadsAndClosesEachBox},
         {"case processes count what failed", CaseProcessesCountWhatFailed},
     };

@@ -1,5 +1,7 @@
 #include "host_kit/recording_host.h"
 
+#include "host_kit/hex.h"
+
 namespace host_kit {
 
 std::int32_t WordOf(const void* pointer) {
@@ -10,7 +12,7 @@ RecordingHost::RecordingHost(std::int32_t probe, std::int32_t hostVersion, Recor
     : song(shape), probeAnswer(probe), version(hostVersion) {}
 
 void RecordingHost::Log(int at, const char* name, std::vector<std::int32_t> args, std::string text) {
-    calls.push_back({at, name, std::move(args), std::move(text)});
+    calls.push_back({at, name, std::move(args), std::move(text), this});
 }
 
 int RecordingHost::Count(const std::string& name) const { return static_cast<int>(Named(name).size()); }
@@ -29,6 +31,20 @@ std::string RecordingHost::Positions() const {
         if (!text.empty()) text += ' ';
         text += std::to_string(call.position);
         if (call.position == kFindMachine) text += ":" + call.text;
+    }
+    return text.empty() ? "(none)" : text;
+}
+
+std::string RecordingHost::CallsWithArguments() const {
+    std::string text;
+    for (const ServiceCall& call : calls) {
+        if (!text.empty()) text += ' ';
+        text += std::to_string(call.position) + '(';
+        for (std::size_t i = 0; i < call.args.size(); ++i) {
+            if (i) text += ',';
+            text += Hex(static_cast<std::uint32_t>(call.args[i]));
+        }
+        text += ')';
     }
     return text.empty() ? "(none)" : text;
 }

@@ -20,6 +20,7 @@ struct ServiceCall {
     std::string name;
     std::vector<std::int32_t> args;  // pointers as their 32-bit words
     std::string text;                // FindMachine: the name it was given
+    const void* self = nullptr;      // ECX as the service saw it
 };
 
 class RecordingHost : public HostServicesTable {
@@ -34,6 +35,8 @@ public:
     std::vector<ServiceCall> Named(const std::string& name) const;
     // "34 39 29 16 48 50 43 44:Kick" for messages.
     std::string Positions() const;
+    // Each call with all its arguments: "34() 39(0x00A3C010,0x00000000) ...".
+    std::string CallsWithArguments() const;
 
     void* ProbeExtendedServices(std::int32_t a, std::int32_t b) override;
     void RegisterExtension(void* extension) override;
@@ -53,7 +56,8 @@ public:
     std::int32_t position = 0;
     std::vector<ServiceCall> calls;
 
-private:
+protected:
+    // Records one call, as each service does first.
     void Log(int position, const char* name, std::vector<std::int32_t> args = {}, std::string text = {});
 };
 

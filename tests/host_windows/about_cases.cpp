@@ -6,6 +6,7 @@
 #include "counted_windows.h"
 #include "host_kit/block.h"
 #include "host_kit/expect.h"
+#include "host_kit/hex.h"
 #include "host_kit/machine.h"
 #include "host_kit/message_box_watch.h"
 #include "window_cases.h"
@@ -22,14 +23,8 @@ std::vector<SeenBox> BoxesOfCommand(Machine& machine, std::int32_t index, HWND b
     return BoxesOpenedBy([&machine, index] { machine.Command(index); }, bystander);
 }
 
-std::string Shown(const std::string& text) {
-    std::string shown;
-    for (const char c : text) shown += c == '\n' ? std::string(" | ") : std::string(1, c);
-    return "\"" + shown + "\"";
-}
-
 void ExpectHeld(const std::string& what, const std::string& text, const std::string& part) {
-    ExpectHolds(what, text.find(part) != std::string::npos, "a text holding " + Shown(part), Shown(text));
+    ExpectHolds(what, text.find(part) != std::string::npos, "a text holding " + Quoted(part), Quoted(text));
 }
 
 std::string Owner(HWND owner) { return owner ? Describe(owner) : "no window"; }
@@ -44,14 +39,14 @@ std::string Buttons(const std::vector<int>& buttons) {
 void ExpectOneInformationBox(const std::vector<SeenBox>& boxes, HWND owner) {
     if (!Expect("boxes shown by command 0", 1, static_cast<long long>(boxes.size()))) return;
     const SeenBox& box = boxes[0];
-    Note("the box's text: " + Shown(box.text));
+    Note("the box's text: " + Quoted(box.text));
     Expect("the box's class", "#32770", box.className);
     Expect("the box's title", "Velkor Sorvane", box.title);
     Expect("the box's owner", Owner(owner), Owner(box.owner));
     Expect("the box's buttons", "OK", Buttons(box.visibleButtons));
     Expect("the box's icon", "information", box.informationIcon ? "information" : "another, or none");
-    Expect("the box's first line, with its line end", Shown("Velkor Sorvane " KEEPER_VERSION "\n"),
-           Shown(box.text.substr(0, box.text.find('\n') + 1)));
+    Expect("the box's first line, with its line end", Quoted("Velkor Sorvane " KEEPER_VERSION "\n"),
+           Quoted(box.text.substr(0, box.text.find('\n') + 1)));
 }
 
 void ExpectNothingForOtherEntries(Machine& machine) {

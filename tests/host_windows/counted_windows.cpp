@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "host_kit/hex.h"
+
 namespace {
 
 constexpr char kClassName[] = "CountedWindow";
@@ -166,17 +168,7 @@ std::string TitleOf(HWND window, int limit) {
 std::string Describe(HWND window) {
     std::string title = TitleOf(window);
     if (title.size() > 24) title = title.substr(0, 10) + "...(" + std::to_string(title.size()) + " chars)";
-    std::string shown;
-    for (unsigned char c : title) {
-        if (c >= 0x20 && c < 0x7F) {
-            shown += static_cast<char>(c);
-        } else {
-            char hex[8];
-            wsprintfA(hex, "\\x%02X", c);
-            shown += hex;
-        }
-    }
-    return "\"" + shown + "\"";
+    return host_kit::Quoted(title);
 }
 
 }  // namespace counted_windows

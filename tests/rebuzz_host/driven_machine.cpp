@@ -1,6 +1,6 @@
 #include "driven_machine.h"
 
-#include "raw_call.h"
+#include "host_kit/raw_call.h"
 
 namespace rebuzz {
 

@@ -7,7 +7,7 @@
 
 #include "host_kit/expect.h"
 #include "host_kit/hex.h"
-#include "raw_call.h"
+#include "host_kit/raw_call.h"
 
 using host_kit::SongMachine;
 

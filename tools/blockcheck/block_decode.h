@@ -4,7 +4,8 @@
 // reader makes of it: the missing bytes read as 0, so a cut word is the bytes that
 // are there, a cut name is filled with zeros and a missing mute byte is 0. Takes
 // from its source only the bytes the reader would take, then counts the rest
-// without keeping it; never allocates by a count found in the bytes.
+// without keeping it, up to a bounded tail; never allocates by a count found in the
+// bytes, and ends on any source, an endless one included.
 #pragma once
 
 #include <cstddef>
@@ -51,6 +52,9 @@ struct DecodedBlock {
     std::int32_t endValue = 0;  // as the reader takes it: missing bytes read as 0
     bool hasEnd = false;        // a complete count of 0 or below ended the records
     std::size_t readTo = 0;     // the bytes the reader takes from the block; it reads none after them
+    // False when the source went on past what the checker takes (a device, a pipe, an
+    // endless stream): then size counts only the bytes taken.
+    bool sizeKnown = true;
     std::vector<Problem> problems;  // in the order of their offsets; empty for a good block
 
     bool Good() const { return problems.empty(); }
@@ -62,13 +66,24 @@ public:
     virtual ~ByteSource() = default;
     // Copies up to `count` of the next bytes into `to` and returns how many; 0 at the end.
     virtual std::size_t Read(std::uint8_t* to, std::size_t count) = 0;
-    // Passes over every byte left and returns how many there were; the default reads
-    // them a piece at a time and drops them.
-    virtual std::size_t SkipRest();
+    // Passes over the bytes left and returns how many it passed. The default reads
+    // them a piece at a time and drops them, `limit` of them at most, and sets `more`
+    // when the source holds bytes past them; a source that knows its length may
+    // count them all without reading.
+    virtual std::size_t SkipRest(std::size_t limit, bool& more);
 };
+
+// The most bytes that the checker takes after where the reader stops, when the
+// source must be read to count them: as many as the longest name a reader takes.
+constexpr std::size_t kTailLimit = 64 * 1024;
+// The most bytes of records that the checker walks: far more than any song's block
+// holds, so that an endless stream of records ends too.
+constexpr std::size_t kWalkLimit = 4 * 1024 * 1024;
 
 DecodedBlock DecodeBlock(ByteSource& source);
 DecodedBlock DecodeBlock(const std::uint8_t* bytes, std::size_t size);
+
+// The report's text (block_report.cpp).
 
 // "1 byte", "2 bytes", "0 bytes".
 std::string Counted(std::size_t count, const char* one, const char* many);

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "tools/blockcheck/block_decode.h"
 
 namespace blockcheck {
@@ -30,14 +32,19 @@ public:
         if (got < count && std::ferror(file_) && why_.empty()) why_ = errno ? std::strerror(errno) : "read error";
         return got;
     }
-    // A plain file's length tells how many bytes are left without reading them.
-    std::size_t SkipRest() override {
-        const long at = std::ftell(file_);
-        if (at >= 0 && std::fseek(file_, 0, SEEK_END) == 0) {
-            const long end = std::ftell(file_);
-            if (end >= at) return static_cast<std::size_t>(end - at);
+    // A plain file's length tells how many bytes are left without reading them; a
+    // device or a pipe is read, up to the limit.
+    std::size_t SkipRest(std::size_t limit, bool& more) override {
+        struct stat status;
+        if (fstat(fileno(file_), &status) == 0 && S_ISREG(status.st_mode)) {
+            const long at = std::ftell(file_);
+            if (at >= 0 && std::fseek(file_, 0, SEEK_END) == 0) {
+                const long end = std::ftell(file_);
+                more = false;
+                if (end >= at) return static_cast<std::size_t>(end - at);
+            }
         }
-        return ByteSource::SkipRest();
+        return ByteSource::SkipRest(limit, more);
     }
     const std::string& Why() const { return why_; }
 
@@ -54,9 +61,18 @@ std::string BadArguments(const std::string& what) {
     return std::string(kProgram) + ": " + what + " (block-check --help shows the usage)\n";
 }
 
+bool IsFolder(const std::string& path) {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 }  // namespace
 
 int CheckFile(const std::string& path, std::string& out, std::string& err) {
+    if (IsFolder(path)) {
+        err = std::string(kProgram) + ": " + path + " is a folder; give a block file\n";
+        return kBadInput;
+    }
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
         err = CannotRead(path, std::strerror(errno));

@@ -1,20 +1,21 @@
-// The machine's library as a host opens it: loaded by its path, its two exports
-// found, and the machine's name read from the description that GetInfo gives.
+// The machine's library as a host opens it: loaded through the host kit by its
+// path, its two exports found, and the machine's name read from the description
+// that GetInfo gives.
 #pragma once
 
-#include <windows.h>
-
 #include <string>
+
+#include "host_kit/keeper_dll.h"
 
 namespace demo {
 
 struct MachineLibrary {
-    HMODULE module = nullptr;
-    void* (*createMachine)() = nullptr;
+    host_kit::KeeperDll dll;
     std::string machineName;
 };
 
-// On failure sets error to one line that names the path and says what is wrong.
+// On failure sets error to one line that names the path and says what is wrong,
+// Windows' reason in words.
 bool OpenMachineLibrary(const std::string& path, MachineLibrary& library, std::string& error);
 
 }  // namespace demo

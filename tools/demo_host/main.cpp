@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "host_kit/block_file.h"
 #include "tools/demo_host/block_files.h"
 #include "tools/demo_host/runner.h"
 #include "tools/demo_host/session.h"
@@ -78,10 +79,12 @@ int main(int argc, char** argv) {
     if (paths.size() == 1) return BadArguments("give a machine DLL after the session file " + paths[0]);
     if (paths.size() > 2)
         return BadArguments("unexpected argument " + paths[2] + ": give one session file and one machine DLL");
-    if (blocksGiven && !demo::IsFolder(blocksDir)) return BadInput("--blocks " + blocksDir + ": no such folder");
+    if (host_kit::IsFolder(paths[0])) return BadInput(paths[0] + " is a folder; give a session file");
+    if (host_kit::IsFolder(paths[1])) return BadInput(paths[1] + " is a folder; give the machine's DLL");
+    if (blocksGiven && !host_kit::IsFolder(blocksDir)) return BadInput("--blocks " + blocksDir + ": no such folder");
 
     auto blockExists = [&blocksDir](const std::string& file) {
-        return demo::CanRead(demo::BlockPath(blocksDir, file));
+        return host_kit::CanRead(demo::BlockPath(blocksDir, file));
     };
     demo::Session session;
     std::string error;

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "host_kit/hex.h"
 #include "tools/blockcheck/block_decode.h"
 #include "tools/demo_host/session.h"
 
@@ -32,9 +33,9 @@ void Say(const char* format, ...) {
     va_end(args);
 }
 
-std::string Shown(const std::string& name) { return blockcheck::ShowBytes({name.begin(), name.end()}); }
+std::string Shown(const std::string& name) { return host_kit::Escaped(name); }
 
-std::string Quoted(const std::string& name) { return '"' + Shown(name) + '"'; }
+std::string Quoted(const std::string& name) { return host_kit::Quoted(name); }
 
 void ReportSong(const Song& song) {
     const std::size_t width = NameWidth(song);

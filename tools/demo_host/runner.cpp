@@ -1,11 +1,12 @@
 #include "tools/demo_host/runner.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <vector>
 
+#include "host_kit/block_file.h"
 #include "host_kit/hex.h"
 #include "host_kit/message_box_watch.h"
+#include "host_kit/old_host_memory.h"
 #include "tools/demo_host/block_files.h"
 #include "tools/demo_host/report.h"
 
@@ -15,18 +16,31 @@ namespace {
 
 constexpr std::int32_t kAboutEntry = 0;  // "&About...", the first entry of the command text
 
-bool HasDisplay() {
-    char display[8];
-    return GetEnvironmentVariableA("DISPLAY", display, sizeof display) > 0;
+constexpr char kVirtualDisplay[] =
+    "run the demo host on a virtual one, xvfb-run -a tools/wine-run --wait build/windows/tools/demo-host.exe ...";
+
+// The display that the environment names, "" for none.
+std::string DisplayName() {
+    char display[256];
+    const DWORD length = GetEnvironmentVariableA("DISPLAY", display, sizeof display);
+    return length > 0 && length < sizeof display ? std::string(display, length) : std::string();
+}
+
+// Why the windows did not open, when the display is the likely reason.
+std::string WhyNoWindows() {
+    const std::string display = DisplayName();
+    if (display.empty()) return ": there is no display (DISPLAY is not set); " + std::string(kVirtualDisplay);
+    return ": DISPLAY is " + host_kit::Quoted(display) + ", which names no display that can be opened (no X server "
+           "answers there); " + kVirtualDisplay;
 }
 
 }  // namespace
 
 DemoHost::DemoHost(const Session& session, bool trace, std::string blocksDir)
-    : session_(session), trace_(trace), blocksDir_(std::move(blocksDir)), song_(session.hostVersion) {}
+    : session_(session), blocksDir_(std::move(blocksDir)), song_(session.hostVersion), services_(song_, trace) {}
 
 bool DemoHost::Prepare(const std::string& dllPath, std::string& error) {
-    if (session_.hostVersion < 2 && !ImageCoversStatePointer()) {
+    if (session_.hostVersion < 2 && !host_kit::ImageCoversStatePointer()) {
         error = session_.fileName + ": host-version " + std::to_string(session_.hostVersion) +
                 ": this build of the demo host cannot offer the fixed state pointer of old hosts";
         return false;
@@ -50,12 +64,9 @@ bool DemoHost::Prepare(const std::string& dllPath, std::string& error) {
     }
     // The machine under test is one machine of the song, added last.
     song_.Add(machineName, kUnmuted, true);
-    if (ImageCoversStatePointer()) PublishStatePointer();
+    song_.PublishState();
     if (!screen_.Open()) {
-        error = "cannot open the host's windows";
-        if (!HasDisplay())
-            error += ": there is no display (DISPLAY is not set); run the demo host on a virtual one, "
-                     "xvfb-run -a tools/wine-run build/windows/tools/demo-host.exe ...";
+        error = "cannot open the host's windows" + WhyNoWindows();
         return false;
     }
     Screen::PumpMessages();
@@ -77,8 +88,8 @@ int DemoHost::Run() {
         if (!RunStep(step)) return kBadInput;
     }
     machine_.reset();
-    if (unexpectedCalls_) {
-        Say("demo host: the machine called %d service position(s) that it never needs\n", unexpectedCalls_);
+    if (services_.UnexpectedCalls()) {
+        Say("demo host: the machine called %d service position(s) that it never needs\n", services_.UnexpectedCalls());
         ++failures_;
     }
     if (failures_ > 0) {
@@ -93,80 +104,6 @@ int DemoHost::Run() {
     return 0;
 }
 
-// --- services the machine calls ---
-
-void* DemoHost::ProbeExtendedServices(std::int32_t a, std::int32_t b) noexcept {
-    // A version-1 host lacks the extended services; any other version is reported
-    // through them, 0 and below included.
-    void* result = session_.hostVersion != 1 ? this : nullptr;
-    Trace("ProbeExtendedServices(%d, %d) -> %s", a, b, result ? "nonzero" : "0");
-    return result;
-}
-
-void DemoHost::RegisterExtension(void* extension) noexcept {
-    Trace("RegisterExtension(%s)", host_kit::Hex(reinterpret_cast<std::uintptr_t>(extension)).c_str());
-}
-
-void* DemoHost::ThisMachine() noexcept {
-    Trace("ThisMachine() -> \"%s\"", Shown(song_.UnderTest().name).c_str());
-    return song_.UnderTest().Address();
-}
-
-void DemoHost::ApplyMachineSetting(void* machine, std::int32_t setting) noexcept {
-    Trace("ApplyMachineSetting(\"%s\", %d)", NameOf(machine).c_str(), setting);
-}
-
-void DemoHost::ListMachineNames(host_kit::DataOutput* sink) noexcept {
-    Trace("ListMachineNames(sink)");
-    for (const SongMachine& machine : song_.Machines())
-        sink->Write(machine.name.c_str(), static_cast<std::int32_t>(machine.name.size() + 1));
-}
-
-void* DemoHost::FindMachine(const char* name) noexcept {
-    SongMachine* found = name ? song_.Find(name) : nullptr;
-    Trace("FindMachine(\"%s\") -> %s", name ? Shown(name).c_str() : "(null)", found ? "found" : "null");
-    return found ? found->Address() : nullptr;
-}
-
-std::int32_t DemoHost::HostVersion() noexcept {
-    Trace("HostVersion() -> %d", session_.hostVersion);
-    return session_.hostVersion;
-}
-
-std::int32_t DemoHost::GetPosition() noexcept {
-    Trace("GetPosition() -> %d", song_.Position());
-    return song_.Position();
-}
-
-void DemoHost::SetPosition(std::int32_t position) noexcept {
-    Trace("SetPosition(%d)", position);
-    song_.Position() = position;
-}
-
-void DemoHost::MuteMachine(void*, bool) noexcept { Unexpected(host_kit::kMuteMachine); }
-
-bool DemoHost::IsMachineMuted(void*) noexcept {
-    Unexpected(host_kit::kIsMachineMuted);
-    return false;
-}
-
-void DemoHost::Unexpected(int position) noexcept {
-    ++unexpectedCalls_;
-    Say("  host: the machine called service position %d\n", position);
-}
-
-// --- the host's own doings ---
-
-void DemoHost::Trace(const char* format, ...) {
-    if (!trace_) return;
-    va_list args;
-    va_start(args, format);
-    std::printf("    host <- ");
-    std::vprintf(format, args);
-    std::printf("\n");
-    va_end(args);
-}
-
 int DemoHost::Fail(const std::string& message) {
     std::fprintf(stderr, "demo-host: %s:%d: %s\n", session_.fileName.c_str(), line_, message.c_str());
     return kBadInput;
@@ -177,16 +114,11 @@ bool DemoHost::Stop(const std::string& message) {
     return false;
 }
 
-std::string DemoHost::NameOf(void* record) {
-    const SongMachine* machine = song_.OfRecord(record);
-    return machine ? Shown(machine->name) : "?";
-}
-
 bool DemoHost::NewMachine(host_kit::DataInput* input) {
-    void* created = library_.createMachine();
+    void* created = library_.dll.CreateMachine();
     if (!created) return false;
     machine_ = std::make_unique<host_kit::Machine>(created);
-    machine_->GiveServices(*this);
+    machine_->GiveServices(services_);
     ticks_ = 0;
     machine_->Init(input);
     return true;
@@ -255,7 +187,7 @@ bool DemoHost::Save(const Step& step) {
     host_kit::OutputStream output;
     machine_->Save(&output);
     const std::string path = BlockPath(blocksDir_, step.text);
-    if (!WriteBlockFile(path, output.bytes)) return Stop("cannot write the block file " + path);
+    if (!host_kit::WriteBlockFile(path, output.bytes)) return Stop("cannot write the block file " + path);
     saved_[step.text] = song_.Take();
     loadedOver_.erase(step.text);
     ReportSaved(output.bytes);
@@ -266,7 +198,7 @@ bool DemoHost::Load(const Step& step) {
     Say("> load %s\n", step.text.c_str());
     const std::string path = BlockPath(blocksDir_, step.text);
     std::vector<std::uint8_t> bytes;
-    if (!ReadBlockFile(path, bytes)) return Stop("cannot read the block file " + path);
+    if (!host_kit::ReadBlockFile(path, bytes)) return Stop("cannot read the block file " + path);
     loadedOver_[step.text] = song_.Take();
     machine_.reset();
     host_kit::InputStream input(bytes);

@@ -1,7 +1,6 @@
 // The demo host at work: it builds the song of a session, hands the machine the
-// kit's service table with the nine services that the original host offers, and
-// runs the session's steps against the machine through the raw positions of its
-// table, as the real host does.
+// services of services.h, and runs the session's steps against the machine
+// through the raw positions of its table, as the real host does.
 #pragma once
 
 #include <cstdint>
@@ -10,10 +9,10 @@
 #include <string>
 
 #include "host_kit/machine.h"
-#include "host_kit/services_table.h"
 #include "host_kit/streams.h"
 #include "tools/demo_host/machine_library.h"
 #include "tools/demo_host/screen.h"
+#include "tools/demo_host/services.h"
 #include "tools/demo_host/session.h"
 #include "tools/demo_host/song.h"
 
@@ -21,7 +20,7 @@ namespace demo {
 
 constexpr int kBadInput = 2;  // exit status: nothing ran
 
-class DemoHost final : public host_kit::HostServicesTable {
+class DemoHost {
 public:
     DemoHost(const Session& session, bool trace, std::string blocksDir);
     DemoHost(const DemoHost&) = delete;
@@ -35,27 +34,9 @@ public:
     // one failed, kBadInput when a step could not be carried out.
     int Run();
 
-    // The services the machine calls; nothing escapes from them into the machine.
-    void* ProbeExtendedServices(std::int32_t a, std::int32_t b) noexcept override;
-    void RegisterExtension(void* extension) noexcept override;
-    void* ThisMachine() noexcept override;
-    void ApplyMachineSetting(void* machine, std::int32_t setting) noexcept override;
-    void ListMachineNames(host_kit::DataOutput* sink) noexcept override;
-    void* FindMachine(const char* name) noexcept override;
-    std::int32_t HostVersion() noexcept override;
-    std::int32_t GetPosition() noexcept override;
-    void SetPosition(std::int32_t position) noexcept override;
-    // Services of other hosts, which the original host does not offer.
-    void MuteMachine(void* machine, bool mute) noexcept override;
-    bool IsMachineMuted(void* machine) noexcept override;
-    // Any position the machine never needs.
-    void Unexpected(int position) noexcept override;
-
 private:
-    void Trace(const char* format, ...) __attribute__((format(gnu_printf, 2, 3)));
     int Fail(const std::string& message);
     bool Stop(const std::string& message);
-    std::string NameOf(void* record);
 
     // A fresh machine under test, given its services and its init; false when
     // CreateMachine gives none.
@@ -69,10 +50,10 @@ private:
     void Verify(const std::string& file);
 
     const Session& session_;
-    bool trace_;
     std::string blocksDir_;
     MachineLibrary library_;
     Song song_;
+    DemoServices services_;
     Screen screen_{song_};
     std::unique_ptr<host_kit::Machine> machine_;  // the machine under test
     int ticks_ = 0;            // of this machine
@@ -80,7 +61,6 @@ private:
     bool lastTickRepainted_ = false;
     int checks_ = 0;
     int failures_ = 0;
-    int unexpectedCalls_ = 0;
     std::map<std::string, Snapshot> saved_;       // by block file, at its last save
     std::map<std::string, Snapshot> loadedOver_;  // by block file, just before its last load
 };

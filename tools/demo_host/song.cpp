@@ -9,9 +9,8 @@ namespace {
 // The original host's machine record: 256 bytes, zeroed.
 constexpr host_kit::RecordShape kRecord{256, host_kit::RecordPlacement::Heap, 0};
 
-// Fixed memory: the one song of this program keeps its position here, where an
-// old host keeps it, whatever the host version.
-std::uint8_t g_imageCover[0x200000];
+// The one song of this program keeps its position here, where an old host keeps
+// it, whatever the host version.
 alignas(8) std::uint8_t g_songState[1024];
 
 }  // namespace
@@ -36,11 +35,10 @@ Snapshot Song::Take() const {
     return snapshot;
 }
 
-bool ImageCoversStatePointer() {
-    const auto first = reinterpret_cast<std::uintptr_t>(g_imageCover);
-    return first <= host_kit::kStatePointerAddress && host_kit::kStatePointerAddress + 4 <= first + sizeof g_imageCover;
+bool Song::PublishState() const {
+    if (!host_kit::ImageCoversStatePointer()) return false;
+    host_kit::StoreStatePointer(reinterpret_cast<std::uintptr_t>(g_songState));
+    return true;
 }
-
-void PublishStatePointer() { *reinterpret_cast<std::uint8_t**>(host_kit::kStatePointerAddress) = g_songState; }
 
 }  // namespace demo

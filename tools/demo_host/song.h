@@ -42,19 +42,17 @@ public:
     std::int32_t& Position() const;
     Snapshot Take() const;
 
+    // Hosts older than version 2 keep the position in a state block of their own,
+    // found through a pointer at a fixed address, which the kit's cover spans in
+    // this program's image. Stores the pointer to the song's state there; false
+    // when this build's image does not reach the address.
+    bool PublishState() const;
+
 private:
     std::int32_t hostVersion_;
     int muteByte_;
     host_kit::Song machines_;
     SongMachine* underTest_ = nullptr;
 };
-
-// Hosts older than version 2 keep the position in a state block of their own,
-// found through a pointer at a fixed address. This program's image covers that
-// address with a large zeroed array, so the pointer can live there; a build whose
-// image does not reach it cannot act as an old host.
-bool ImageCoversStatePointer();
-// Stores the pointer to the song's state at the fixed address; needs the cover.
-void PublishStatePointer();
 
 }  // namespace demo

@@ -171,9 +171,10 @@ public:
         read_ += got;
         return got;
     }
-    std::size_t SkipRest() override {
+    std::size_t SkipRest(std::size_t, bool& more) override {
         const std::size_t rest = size_ - at_;
         at_ = size_;
+        more = false;
         return rest;
     }
     std::size_t BytesRead() const { return read_; }
@@ -208,6 +209,61 @@ TEST(DecodeBlock, TakesOnlyWhatTheReaderTakesAndCountsTheRest) {
         EXPECT_EQ(block.problems.back().message,
                   std::to_string(huge) + " bytes after " + c.after + ", which a reader never reads");
     }
+}
+
+// A source that never ends, as a device or a pipe may not: a head, then one pattern
+// over and over. It cannot tell its length, so the checker must read to count.
+class EndlessSource : public blockcheck::ByteSource {
+public:
+    EndlessSource(Bytes head, Bytes pattern) : head_(std::move(head)), pattern_(std::move(pattern)) {}
+    std::size_t Read(std::uint8_t* to, std::size_t count) override {
+        for (std::size_t i = 0; i < count; ++i, ++read_)
+            to[i] = read_ < head_.size() ? head_[read_] : pattern_[(read_ - head_.size()) % pattern_.size()];
+        return count;
+    }
+    std::size_t BytesRead() const { return read_; }
+
+private:
+    Bytes head_;
+    Bytes pattern_;
+    std::size_t read_ = 0;
+};
+
+// On an endless source the checker takes what the reader takes, or its walk limit of
+// records, then a bounded tail, and ends: it says the source went on.
+TEST(DecodeBlock, EndsOnAnEndlessSource) {
+    const struct {
+        const char* what;
+        Bytes head;
+        Bytes pattern;
+        std::size_t readTo;       // where the walk stops; 0: at the walk limit
+        std::size_t mostRead;     // what the checker may read in all
+        const char* lastProblem;  // the start of the last problem's message
+    } cases[] = {
+        {"zeros, as of /dev/zero: version 0, then no end", {}, {0}, 4, 4 + blockcheck::kTailLimit + 1,
+         "more than 65536 bytes after the version, which a reader never reads (the checker takes no more of them)"},
+        {"a count above the name limit, then no end", W(1000) + W(70000), {0xAA}, 8, 8 + blockcheck::kTailLimit + 1,
+         "more than 65536 bytes after that count, which a reader never reads"},
+        {"records without end", W(1001) + W(0), Rec("A", 1), 0, blockcheck::kWalkLimit + 8,
+         "the records go on past 4194304 bytes, more than any song's block holds: the checker reads no further"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EndlessSource source(c.head, c.pattern);
+        const DecodedBlock block = blockcheck::DecodeBlock(source);
+        EXPECT_LE(source.BytesRead(), c.mostRead);
+        if (c.readTo != 0) {
+            EXPECT_EQ(block.readTo, c.readTo);
+        } else {
+            EXPECT_GE(block.readTo, blockcheck::kWalkLimit);
+        }
+        EXPECT_FALSE(block.sizeKnown);
+        EXPECT_FALSE(block.Good());
+        ASSERT_FALSE(block.problems.empty());
+        EXPECT_EQ(block.problems.back().message.rfind(c.lastProblem, 0), 0u) << block.problems.back().message;
+    }
+    EndlessSource zeros({}, {0});
+    EXPECT_EQ(blockcheck::FormatReport("/dev/zero", blockcheck::DecodeBlock(zeros)).rfind("/dev/zero: more than 65540 bytes\n", 0), 0u);
 }
 
 TEST(FormatReport, CountsReadAsEnglish) {

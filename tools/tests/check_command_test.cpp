@@ -59,11 +59,18 @@ TEST_F(CheckCommand, ABlockReadOtherwiseGivesStatus1AndTheReport) {
 TEST_F(CheckCommand, BadInputGivesStatus2AndOneLineNamingTheFile) {
     const std::string missing = (dir_ / "missing.blk").string();
     const std::string folder = dir_.string();
-    for (const std::string& path : {missing, folder}) {
-        SCOPED_TRACE(path);
-        EXPECT_EQ(Run({path.c_str()}), blockcheck::kBadInput);
+    const struct {
+        std::string path;
+        std::string line;  // its start
+    } cases[] = {
+        {missing, "block-check: " + missing + ": cannot read the block file: "},
+        {folder, "block-check: " + folder + " is a folder; give a block file\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(Run({c.path.c_str()}), blockcheck::kBadInput);
         EXPECT_EQ(out_, "");
-        EXPECT_EQ(err_.rfind("block-check: " + path + ": cannot read the block file: ", 0), 0u) << err_;
+        EXPECT_EQ(err_.rfind(c.line, 0), 0u) << err_;
         EXPECT_EQ(err_.find('\n'), err_.size() - 1);
     }
 }
@@ -126,6 +133,17 @@ TEST_F(CheckCommand, CountsTheBytesAfterTheBlockInAFile) {
     EXPECT_EQ(out_.rfind(path + ": 100022 bytes\n", 0), 0u) << out_;
     EXPECT_NE(out_.find("problem at offset 22: 100000 bytes after the terminator, which a reader never reads"),
               std::string::npos) << out_;
+}
+
+// A device that never ends is read as far as the reader reads, then a bounded tail.
+TEST_F(CheckCommand, ADeviceWithoutEndIsReadOnlyAsFarAsABoundedTail) {
+    const std::string device = "/dev/zero";
+    ASSERT_TRUE(fs::exists(device)) << device << " is needed for this case";
+    EXPECT_EQ(Run({device.c_str()}), blockcheck::kBadBlock);
+    EXPECT_EQ(out_.rfind("/dev/zero: more than 65540 bytes\n", 0), 0u) << out_;
+    EXPECT_NE(out_.find("problem at offset 4: more than 65536 bytes after the version, which a reader never reads"),
+              std::string::npos) << out_;
+    EXPECT_EQ(err_, "");
 }
 
 }  // namespace

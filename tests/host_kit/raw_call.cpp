@@ -1,6 +1,6 @@
 // The stack-checked call, in i686 assembly so that no compiler stands between the
 // host's pushes and the callee's return.
-#include "raw_call.h"
+#include "host_kit/raw_call.h"
 
 #include <vector>
 

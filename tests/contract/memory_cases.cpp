@@ -1,0 +1,95 @@
+// The memory that the module takes from the C runtime, watched through its imports:
+// destroy gives back what creation and init took, and creation without memory
+// fails cleanly.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "allocation_watch.h"
+#include "contract_cases.h"
+#include "contract_checks.h"
+#include "host_kit/block.h"
+#include "host_kit/expect.h"
+#include "host_kit/hex.h"
+
+namespace contract {
+
+using host_kit::Block;
+using host_kit::Expect;
+using host_kit::ExpectHolds;
+using host_kit::Hex;
+using host_kit::InputStream;
+using host_kit::OutputStream;
+
+namespace {
+
+// The watch over the module's imports, installed once; a module whose imports it
+// cannot route fails the scenario that needs it.
+bool Watching(const KeeperDll& dll) {
+    static std::string why;
+    static const bool installed = allocation_watch::Install(dll.Module(), why);
+    return ExpectHolds("the module's memory is watched", installed, "its malloc and free routed through the watch",
+                       why);
+}
+
+}  // namespace
+
+void DestroyFreesWhatCreationTook(const KeeperDll& dll) {
+    if (!Watching(dll)) return;
+    const std::vector<std::uint8_t> block = Block().Version().Pos(0).Record("Kick", 1).Record("Bass", 0).Terminator().bytes;
+    for (const std::uint32_t flags : {1u, 0u}) {
+        host_kit::SubCase("destroy with flags " + std::to_string(flags));
+        ContractHost host;
+        InputStream input(block);
+        allocation_watch::Reset();
+        void* machine = StartMachine(dll, host, &input);  // two pending names, not yet applied
+        if (!machine) return;
+        const std::size_t taken = allocation_watch::Outstanding().size();
+        ExpectHolds("the machine and its two pending names", taken >= 3, "at least 3 blocks taken",
+                    std::to_string(taken));
+        host.calls.clear();
+
+        Op(machine, host_kit::kDestroy, {flags});
+        ExpectCalls(host, "(none)", "destroy calls no host service");
+        const std::vector<void*> outstanding = allocation_watch::Outstanding();
+        if (flags & 1) {
+            Expect("blocks left after destroy frees the object and everything it owns", 0,
+                   static_cast<long long>(outstanding.size()));
+        } else {
+            // The destructor ran (the pending names are gone) but the object is the host's to free.
+            ExpectHolds("destroy releases what the object owns but not the object",
+                        outstanding.size() == 1 && outstanding[0] == machine, "the object alone left",
+                        std::to_string(outstanding.size()) + " blocks left");
+            allocation_watch::FreeAsHost(machine);
+        }
+    }
+}
+
+void CreationWithoutMemory(const KeeperDll& dll) {
+    if (!Watching(dll)) return;
+    ContractHost host;
+    host.position = 3;
+    void* survivor = StartMachine(dll, host);
+    if (!survivor) return;
+    OutputStream before;
+    Op(survivor, host_kit::kSave, {OutputWord(before)});
+
+    allocation_watch::Reset();
+    allocation_watch::FailAllocations(true);
+    std::printf("  CreateMachine while every allocation fails (a crash here: it cannot fail cleanly)\n");
+    std::fflush(stdout);
+    const CallRecord call = RawPlainCall(dll.CreateMachineAddress());
+    allocation_watch::FailAllocations(false);
+    ExpectClean(call, "CreateMachine without memory");
+    Expect("CreateMachine without memory returns null", Hex(0), Hex(call.eax));
+    ExpectHolds("CreateMachine asked for memory", allocation_watch::AllocationAttempts() > 0, "at least one malloc",
+                "none");
+    Expect("blocks left by a failed creation", 0, static_cast<long long>(allocation_watch::Outstanding().size()));
+
+    OutputStream after;
+    Op(survivor, host_kit::kSave, {OutputWord(after)});
+    Expect("an existing machine saves as before", before.bytes, after.bytes);
+    Destroy(survivor);
+}
+
+}  // namespace contract
