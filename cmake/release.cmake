@@ -69,8 +69,8 @@ add_dependencies(release_package velkor_sorvane_release)
 
 # A crash report's offset into the stripped DLL, turned back into function and line.
 add_test(NAME symbolize COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/tests/symbolize_test.py ${KEEPER_DLL})
-# After the display test of tools/, which comes first.
-set_tests_properties(symbolize PROPERTIES DEPENDS display)
 # The DLL's sizes that README.md and BENCHMARKS.md give, held to the DLL as built.
 add_test(NAME release_figures
          COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/tests/release_figures.py ${KEEPER_DLL} ${CMAKE_SOURCE_DIR})
+# After the display test of tools/, which comes first.
+set_tests_properties(symbolize release_figures PROPERTIES DEPENDS display)

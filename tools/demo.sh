@@ -54,10 +54,6 @@ from_caller() {
 cd "$(dirname "$0")/.."
 
 build="${DEMO_BUILD:-build/windows}"
-# The DLL's file name, as configuring the Windows build writes it.
-dll_name=$(cat "$build/dll-name.txt" 2>/dev/null) || true
-[ -n "$dll_name" ] || [ -n "${DEMO_DLL:-}" ] || { echo "demo: $build/dll-name.txt is missing; run make demo" >&2; exit 2; }
-dll="${DEMO_DLL:-dist/$dll_name}"
 session=tools/demo_host/sample.session
 out="${DEMO_OUT:-build/demo}"
 # The file that marks an output folder as the demo's own.
@@ -73,6 +69,10 @@ if [ -n "${DEMO_OUT:-}" ] && [ -d "$out" ] && [ ! -f "$out/$marker" ] && [ -n "$
          "name a new or empty folder" >&2
     exit 2
 fi
+# The DLL's file name, as configuring the Windows build writes it.
+dll_name=$(cat "$build/dll-name.txt" 2>/dev/null) || true
+[ -n "$dll_name" ] || [ -n "${DEMO_DLL:-}" ] || { echo "demo: $build/dll-name.txt is missing; run make demo" >&2; exit 2; }
+dll="${DEMO_DLL:-dist/$dll_name}"
 [ ! -d "$dll" ] || { echo "demo: DEMO_DLL $dll is a folder, not the machine's DLL" >&2; exit 2; }
 [ -f "$dll" ] || { echo "demo: $dll is missing; run make demo" >&2; exit 2; }
 # A build folder that is named must be configured already: the preset configures only its own.
