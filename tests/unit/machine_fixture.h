@@ -41,16 +41,14 @@ inline std::vector<Entry> EntriesOf(const PendingList& list) {
 // Zero-terminated names as the machine stores them: the text and its zero byte.
 inline std::string Stored(const std::string& text) { return text + std::string(1, '\0'); }
 
-// The block of a save that recorded these (stored name, mute byte) records.
+// The block of a save that recorded these (stored name, mute byte) records, each
+// name exactly as its stored bytes stand.
 inline Bytes FullBlock(std::int32_t position, const std::vector<Entry>& records) {
-    Bytes block = Concat({Word(1001), Word(position)});
-    for (const auto& [name, mute] : records) {
-        const Bytes record = Record(name, static_cast<std::uint8_t>(mute));
-        block.insert(block.end(), record.begin(), record.end());
-    }
-    const Bytes end = Word(0);
-    block.insert(block.end(), end.begin(), end.end());
-    return block;
+    host_kit::Block block;
+    block.Version().Pos(position);
+    for (const auto& [name, mute] : records)
+        block.RecordDeclaring(static_cast<std::int32_t>(name.size()), name, static_cast<std::uint8_t>(mute));
+    return block.Terminator().bytes;
 }
 
 // A block as a full save writes it: the position, then one record per (name, mute
