@@ -6,6 +6,7 @@
 // made once from what init learnt of the host.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "host/host_machine.h"
@@ -21,7 +22,7 @@ public:
     // The record byte of a host of unknown version, until init learns more.
     constexpr MuteAccess() noexcept = default;
     static constexpr MuteAccess RecordByte(std::int32_t hostVersion) noexcept {
-        return MuteAccess(Way::RecordByte, nullptr, hostVersion);
+        return MuteAccess(Way::RecordByte, nullptr, MuteByteOffset(hostVersion));
     }
     static constexpr MuteAccess HostCalls(HostServices* services) noexcept {
         return MuteAccess(Way::HostCalls, services, 0);
@@ -32,7 +33,7 @@ public:
     // machine is a record that FindMachine has just given.
     std::uint8_t Read(HostMachine* machine) const noexcept {
         if (way_ == Way::HostCalls) return services_->IsMachineMuted(machine) ? 1 : 0;
-        return MuteByteOf(machine, hostVersion_);
+        return ByteOf(machine);
     }
     // Through the host's calls, only a state that differs is set: setting the same
     // state again would mark the song as changed for nothing.
@@ -41,15 +42,19 @@ public:
             const bool muted = mute != 0;
             if (services_->IsMachineMuted(machine) != muted) services_->MuteMachine(machine, muted);
         } else {
-            MuteByteOf(machine, hostVersion_) = mute;
+            ByteOf(machine) = mute;
         }
     }
 
 private:
-    constexpr MuteAccess(Way way, HostServices* services, std::int32_t hostVersion) noexcept
-        : way_(way), services_(services), hostVersion_(hostVersion) {}
+    constexpr MuteAccess(Way way, HostServices* services, std::ptrdiff_t byteOffset) noexcept
+        : way_(way), services_(services), byteOffset_(byteOffset) {}
+
+    std::uint8_t& ByteOf(HostMachine* machine) const noexcept {
+        return reinterpret_cast<std::uint8_t*>(machine)[byteOffset_];
+    }
 
     Way way_ = Way::RecordByte;
-    HostServices* services_ = nullptr;  // HostCalls only
-    std::int32_t hostVersion_ = 0;      // RecordByte only: the byte's place follows it
+    HostServices* services_ = nullptr;                 // HostCalls only
+    std::ptrdiff_t byteOffset_ = MuteByteOffset(0);   // RecordByte only: fixed by the host version
 };
