@@ -78,7 +78,9 @@ TEST_F(HostVersion, ProbeAndReportDecideTheVersionAndWhatItSelects) {
         EXPECT_EQ(block, BlockOf(position, {{"Kick", mute}}));
         EXPECT_EQ(host.Count("GetPosition"), c.positionThroughServices ? 1u : 0u);
         EXPECT_EQ(host.Count("SetPosition"), c.positionThroughServices ? 1u : 0u) << "save never sets";
-        if (c.positionThroughServices) EXPECT_EQ(place.reads + place.writes, 0) << "the fixed place left alone";
+        if (c.positionThroughServices) {
+            EXPECT_EQ(place.reads + place.writes, 0) << "the fixed place left alone";
+        }
     }
 }
 

@@ -201,9 +201,10 @@ TEST_F(NameSinkTest, EachListingTakesTheFrontEntryOfItsNameInTheRestoreAndTheSav
                 host.Named(listed.name)->findable = listed.findable;
                 sink.Write(listed.name, static_cast<std::int32_t>(std::string(listed.name).size() + 1));
                 if (restoring) seen.push_back(host.MuteOf(listed.name));
-                if (!listed.findable)
-                    EXPECT_EQ(host.Named(listed.name)->record, before[&*host.Named(listed.name) - &host.song[0]].record)
-                        << "a machine not found is not written";
+                if (!listed.findable) {
+                    const auto index = static_cast<std::size_t>(host.Named(listed.name) - host.song.data());
+                    EXPECT_EQ(host.song[index].record, before[index].record) << "a machine not found is not written";
+                }
                 host.Named(listed.name)->findable = true;
             }
         };
