@@ -55,10 +55,10 @@ void KeeperMachine::Tick() noexcept {
         tickCounter_.store(ticks + 1, std::memory_order_release);
         return;
     }
-    if (!lock_.TryLock()) return;  // the About text is being written: the next tick restores
+    if (!lock_.TickTryLock()) return;  // the user interface holds it: the next tick restores
     RestoreMuteStates();
     tickCounter_.store(1, std::memory_order_release);
-    lock_.Unlock();
+    lock_.TickUnlock();
 }
 
 void KeeperMachine::ImportFinished() noexcept {

@@ -84,6 +84,53 @@ TEST_F(Threads, TheAboutTextNeverSeesAHalfDoneRestore) {
     std::printf("  %d texts before the restore, %d after, %d ticks up to it\n", seenBefore, seenAfter, ticks.load());
 }
 
+// The same lock, one step at a time: a tick that would restore while the user
+// interface holds the lock (here, inside a save's listing) returns at once, and the
+// next tick restores.
+TEST_F(Threads, ATickWhileTheUserInterfaceHoldsTheLockRestoresOnTheNext) {
+    HostDouble host;
+    host.Add("Kick", 0);
+    MachinePtr machine = Loaded(host, BlockOf(0, {{"Kick", 1}}));
+    machine->Tick();
+    ASSERT_EQ(machine->TickCounter(), 0) << "the next tick would restore";
+
+    bool saving = true;
+    host.lister = [&](DataOutput& sink) {
+        sink.Write("Kick", 5);
+        if (!saving) return;
+        machine->Tick();
+        EXPECT_EQ(machine->TickCounter(), 0) << "no restore while the save holds the lock";
+        EXPECT_EQ(host.MuteOf("Kick"), 0);
+    };
+    EXPECT_EQ(Saved(*machine), BlockOf(0, {{"Kick", 1}}));
+    saving = false;
+    EXPECT_EQ(host.Count("ListMachineNames"), 1u) << "the save's alone";
+
+    machine->Tick();
+    EXPECT_EQ(host.Count("ListMachineNames"), 2u);
+    EXPECT_EQ(host.MuteOf("Kick"), 1);
+    EXPECT_EQ(machine->TickCounter(), 1);
+}
+
+// A host that runs a command inside a service call of a save (its window's messages
+// handled while it answers) finds the user interface's thread holding the lock
+// already: the About text is written at once.
+TEST_F(Threads, ACommandInsideASavesListingDoesNotWait) {
+    HostDouble host;
+    host.Add("Kick", 1);
+    MachinePtr machine = Loaded(host, BlockOf(0, {{"Kick", 0}}));
+    host.lister = [&](DataOutput& sink) {
+        sink.Write("Kick", 5);
+        machine->Command(0);
+    };
+    EXPECT_EQ(Saved(*machine), BlockOf(0, {{"Kick", 0}}));
+    ASSERT_EQ(fake_desktop::MessageBoxes().size(), 1u);
+    host.lister = nullptr;
+    machine->Tick();
+    machine->Tick();
+    EXPECT_EQ(host.MuteOf("Kick"), 0) << "the lock was given back whole";
+}
+
 // ReBuzz: ticks go on the whole time while the user interface writes the About text,
 // ends the load with ImportFinished and saves; the ticks restore nothing and ask the
 // host nothing, and the restore of ImportFinished runs once.
