@@ -67,9 +67,12 @@ void WriteAfterRestore(const AboutFacts& facts, BoundedText& text) noexcept {
     if (facts.matchedNotFound > 0)
         Count(text, facts.matchedNotFound, "stored machine", "stored machines")
             .Add(" matched a machine of the song that the host could not find.\n");
+    if (facts.notRenamed > 0)
+        Count(text, facts.notRenamed, "stored mute state", "stored mute states")
+            .Add(" could not be given back: no memory was left for the names the host gave them.\n");
     if (!facts.pending.Empty()) {
         WriteUnmatched(facts.pending, text);
-    } else {
+    } else if (facts.notRenamed == 0) {
         text.Add("Every stored machine was found in the song.\n");
     }
 }

@@ -27,6 +27,7 @@ struct AboutFacts {
     const PendingList& pending;       // after the restore: the stored machines nothing matched
     std::size_t restored = 0;         // mute states the restore gave back
     std::size_t matchedNotFound = 0;  // stored machines matched, but not found by the host
+    std::size_t notRenamed = 0;       // stored machines left out of the restore: no memory for their new names
     bool saved = false;               // a save has written a block in this instance's life
     std::size_t recorded = 0;         // records of the last save
 };

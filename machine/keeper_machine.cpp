@@ -71,7 +71,7 @@ void KeeperMachine::ImportFinished() noexcept {
 void KeeperMachine::RestoreMuteStates() noexcept {
     PendingList* list = &pending_;
     if (profile_.renamesOnImport) {
-        CopyRenamed(*services, pending_, renamed_);
+        notRenamed_ = CopyRenamed(*services, pending_, renamed_);
         renamedInUse_ = true;
         list = &renamed_;
     }
@@ -103,6 +103,7 @@ void KeeperMachine::WriteAbout(BoundedText& text) const noexcept {
                     .pending = Pending(),
                     .restored = sink_.Restored(),
                     .matchedNotFound = sink_.MatchedNotFound(),
+                    .notRenamed = notRenamed_,
                     .saved = saved_,
                     .recorded = sink_.Recorded()},
                    text);

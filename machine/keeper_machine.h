@@ -10,6 +10,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 #include "host/machine_ops.h"
@@ -70,6 +71,7 @@ private:
     PendingList pending_;
     PendingList renamed_;        // the pending entries under the names the host gave them
     bool renamedInUse_ = false;  // the restore took renamed_
+    std::size_t notRenamed_ = 0;  // entries left out of renamed_: no memory was left
     HostProfile profile_;        // the original host's rules until init learns the host
     // The restore runs when a tick finds 0; above 0, nothing is left to do.
     std::atomic<std::int32_t> tickCounter_{-1};

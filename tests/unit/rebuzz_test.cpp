@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "persist/renamed_names.h"
+#include "tests/support/fake_heap.h"
 #include "tests/unit/machine_fixture.h"
 
 namespace {
