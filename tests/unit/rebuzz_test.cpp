@@ -291,6 +291,42 @@ TEST_F(ReBuzz, ANewNameLongerThanTheStoredOneComesBackWhole) {
     EXPECT_TRUE(machine->Pending().Empty());
 }
 
+// When no memory is left for the new names, the entries renamed so far are given
+// back, the rest are left out, and the About window counts them.
+TEST_F(ReBuzz, WithoutMemoryForTheNewNamesTheRestLeftOutAreCounted) {
+    HostDouble host(kReBuzzVersion, HostShape::ReBuzz);
+    std::vector<std::pair<std::string, int>> stored;
+    for (int i = 0; i < 300; ++i) {
+        host.Add("Machine " + std::to_string(i), 0);
+        stored.emplace_back("Machine " + std::to_string(i), 1);
+    }
+    MachinePtr machine = Loaded(host, BlockOf(0, stored));
+    fake_heap::Reset();
+    fake_heap::RefuseFrom(2);  // the first room the renamed list takes (its two tables) is all it gets
+    machine->ImportFinished();
+    const std::size_t asked = fake_heap::Requests();
+    fake_heap::Reset();
+    ASSERT_GT(asked, 2u) << "the renamed list needed more than its first room";
+
+    const std::size_t muted = host.Count("MuteMachine");
+    ASSERT_GT(muted, 0u);
+    ASSERT_LT(muted, stored.size());
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        EXPECT_EQ(host.song[i].muted, i < muted) << host.song[i].name << ": the front ones, in stored order";
+    EXPECT_EQ(host.Count("RemapLoadedMachineName"), muted + 1) << "renaming stops at the first entry without room";
+    char buffer[kAboutTextSize];
+    BoundedText text(buffer);
+    machine->WriteAbout(text);
+    const std::string about(text.View());
+    EXPECT_NE(about.find("it gave back " + std::to_string(muted) + " of 300 stored mute states.\n" +
+                         std::to_string(300 - muted) +
+                         " stored mute states could not be given back: no memory was left for the names the host "
+                         "gave them."),
+              std::string::npos)
+        << about;
+    EXPECT_EQ(about.find("Every stored machine was found"), std::string::npos) << about;
+}
+
 // A save between the load and ImportFinished, after any number of ticks, records the
 // stored byte of the entry that the restore is going to take, as it was stored, and
 // asks the host only about the machines that no entry matches. After the restore a
