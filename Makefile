@@ -31,7 +31,7 @@ BENCH_PIN := $(if $(shell command -v taskset 2>/dev/null),taskset -c $(BENCH_COR
 build_jobs = $(if $(findstring --jobserver,$(MAKEFLAGS)),,-j$(CORES))
 build = flock build/$(1)/.build-lock cmake --build --preset $(2) $(build_jobs) $(3)
 
-CONFIGURES := configure-windows configure-native configure-release configure-fuzz configure-fuzz32 configure-bench
+CONFIGURES := configure-windows configure-native configure-threads configure-release configure-fuzz configure-fuzz32 configure-bench
 
 .PHONY: all help setup $(CONFIGURES) dll block-check dist demo check $(CHECK_STEPS) check-fuzz \
         fuzz-build fuzz32-build bench clean
@@ -96,6 +96,10 @@ check: setup
 check-native: configure-native
 	+@$(STEP) $(LOGS)/native.log "building the native tests" $(call build,native,native)
 	ctest --preset native
+
+check-threads: configure-threads
+	+@$(STEP) $(LOGS)/threads.log "building the unit tests with ThreadSanitizer" $(call build,threads,threads)
+	ctest --preset threads
 
 check-windows: dll
 	+@$(STEP) $(LOGS)/windows.log "building the Windows tests" $(call build,windows,windows)

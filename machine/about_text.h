@@ -21,10 +21,13 @@ struct AboutFacts {
     Start start = Start::NotYet;
     bool restoreRan = false;
     std::int32_t hostVersion = 0;
+    bool restoreAtLoadEnd = false;    // the host says when its load has ended; the restore runs then
+    bool positionLeftToHost = false;  // the host sets its own position after a load
     const BlockReading& reading;
     const PendingList& pending;       // after the restore: the stored machines nothing matched
     std::size_t restored = 0;         // mute states the restore gave back
     std::size_t matchedNotFound = 0;  // stored machines matched, but not found by the host
+    std::size_t notRenamed = 0;       // stored machines left out of the restore: no memory for their new names
     bool saved = false;               // a save has written a block in this instance's life
     std::size_t recorded = 0;         // records of the last save
 };

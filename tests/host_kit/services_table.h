@@ -173,7 +173,9 @@ public:
     virtual void Slot118() { Unexpected(118); }
     virtual void Slot119() { Unexpected(119); }
     virtual void Slot120() { Unexpected(120); }
-    virtual void Slot121() { Unexpected(121); }
+    // 121: the name, in its buffer of the given size, as an import renamed it; a host
+    // that renamed nothing leaves the buffer as it is
+    virtual void RemapLoadedMachineName(char* /*name*/, std::int32_t /*size*/) {}
 
     // 122: that machine's mute state, in AL
     virtual bool IsMachineMuted(void* /*machine*/) { return false; }
@@ -214,6 +216,7 @@ enum ServicePosition : int {
     kGetPosition = 49,
     kSetPosition = 50,
     kMuteMachine = 93,
+    kRemapLoadedMachineName = 121,
     kIsMachineMuted = 122,
     kServicePositions = 137,
 };

@@ -152,18 +152,29 @@ void ReBuzzSaveRecordsIsMachineMuted(const KeeperDll& dll) {
     ExpectTheHostUnharmed(host);
 }
 
-// A load on ReBuzz sets the position at once; the second tick lists the machines and
-// calls MuteMachine(record, stored byte != 0) for each listed machine that matches a
-// stored one and that FindMachine finds, and for no other.
-void ReBuzzLoadMutesThroughMuteMachineOnTheSecondTick(const KeeperDll& dll) {
+// The extended face the machine registered during init.
+void* ExtensionOf(const RecordingHost& host) {
+    const std::vector<ServiceCall> registered = host.Named("RegisterExtension");
+    if (registered.empty() || registered.front().args.empty()) return nullptr;
+    return reinterpret_cast<void*>(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(registered.front().args.front())));
+}
+
+// A load on ReBuzz leaves the position to the host and restores nothing on a tick;
+// ImportFinished, at the end of the host's load, lists the machines, asks
+// IsMachineMuted about each listed machine that matches a stored one and that
+// FindMachine finds, and calls MuteMachine(record, stored byte != 0) for each whose
+// state differs, and for no other.
+void ReBuzzLoadMutesThroughMuteMachineAtImportFinished(const KeeperDll& dll) {
     ReBuzzHost host;
     SongMachine& kick = host.Add("Kick");    // stored 0x80: muted
     SongMachine& snare = host.Add("Snare");  // stored 0, muted now: unmuted
     SongMachine& hats = host.Add("Hats");    // stored 1, listed but not found
     SongMachine& clap = host.Add("Clap");    // not stored: left alone
+    SongMachine& ride = host.Add("Ride");    // stored 1, muted already: left alone
     snare.muted = true;
     hats.findable = false;
     clap.muted = true;
+    ride.muted = true;
     DrivenMachine keeper(dll, host, host.stacks);
     host.Seal();
     InputStream input(Block()
@@ -173,34 +184,40 @@ void ReBuzzLoadMutesThroughMuteMachineOnTheSecondTick(const KeeperDll& dll) {
                           .Record("Snare", 0)
                           .Record("Hats", 1)
                           .Record("Gone", 1)
+                          .Record("Ride", 1)
                           .Terminator()
                           .bytes);
     keeper.Init(&input);
-    Expect("the host position after init", 16, host.position);
-    Expect("SetPosition calls during init", 1, host.Count("SetPosition"));
+    Expect("the host position after init", 0, host.position);
+    Expect("SetPosition calls during init", 0, host.Count("SetPosition"));
     Expect("MuteMachine calls after init", 0, CallsAt(host, kMuteMachine));
 
-    keeper.Tick();
-    Expect("listings after the first tick", 0, host.Count("ListMachineNames"));
-    Expect("MuteMachine calls after the first tick", 0, CallsAt(host, kMuteMachine));
-
-    keeper.Tick();
-    Expect("listings after the second tick", 1, host.Count("ListMachineNames"));
+    for (int tick = 1; tick <= 3; ++tick) {
+        keeper.Tick();
+        Expect("listings after tick " + std::to_string(tick), 0, host.Count("ListMachineNames"));
+    }
+    void* extension = ExtensionOf(host);
+    Expect("the extended face registered", true, extension != nullptr);
+    if (!extension) return;
+    keeper.ImportFinished(extension);
+    Expect("listings after ImportFinished", 1, host.Count("ListMachineNames"));
     ExpectMuteCalls(host, {{&kick, 1}, {&snare, 0}});
-    ExpectIsMutedCalls(host, {});
-    Expect("the host's mute states after the second tick (Kick Snare Hats Clap)", "1 0 0 1",
+    ExpectIsMutedCalls(host, {&kick, &snare, &ride});
+    Expect("the host's mute states after ImportFinished (Kick Snare Hats Clap Ride)", "1 0 0 1 1",
            std::to_string(kick.muted) + " " + std::to_string(snare.muted) + " " + std::to_string(hats.muted) + " " +
-               std::to_string(clap.muted));
+               std::to_string(clap.muted) + " " + std::to_string(ride.muted));
 
+    keeper.ImportFinished(extension);
     keeper.Tick();
-    Expect("listings after the third tick", 1, host.Count("ListMachineNames"));
-    Expect("MuteMachine calls after the third tick", 2, CallsAt(host, kMuteMachine));
+    Expect("listings after a second ImportFinished and a tick", 1, host.Count("ListMachineNames"));
+    Expect("MuteMachine calls after them", 2, CallsAt(host, kMuteMachine));
+    Expect("SetPosition calls at the end", 0, host.Count("SetPosition"));
     ExpectTheHostUnharmed(host);
 }
 
-// A save between the load and the restore records, for a machine that matches a
-// stored one, the stored byte as it stands (0x80 stays 0x80), without asking the
-// host; for a machine that matches none, IsMachineMuted's answer. The restore
+// A save between the load and ImportFinished, ticks or not, records, for a machine
+// that matches a stored one, the stored byte as it stands (0x80 stays 0x80), without
+// asking the host; for a machine that matches none, IsMachineMuted's answer. The restore
 // afterwards still gives every stored state back, and a later save asks the host.
 void ReBuzzSaveBeforeTheRestoreKeepsTheStoredBytes(const KeeperDll& dll) {
     ReBuzzHost host;
@@ -209,12 +226,14 @@ void ReBuzzSaveBeforeTheRestoreKeepsTheStoredBytes(const KeeperDll& dll) {
     SongMachine& clap = host.Add("Clap");    // not stored, muted
     snare.muted = true;
     clap.muted = true;
+    host.position = 16;  // ReBuzz's own: the machine never sets it
     DrivenMachine keeper(dll, host, host.stacks);
     host.Seal();
     const std::vector<std::uint8_t> stored =
         Block().Version().Pos(16).Record("Kick", 0x80).Record("Snare", 0).Terminator().bytes;
     InputStream input(stored);
     keeper.Init(&input);
+    keeper.Tick();
     keeper.Tick();
 
     OutputStream early;
@@ -225,7 +244,11 @@ void ReBuzzSaveBeforeTheRestoreKeepsTheStoredBytes(const KeeperDll& dll) {
     ExpectIsMutedCalls(host, {&clap});
     ExpectMuteCalls(host, {});
 
-    keeper.Tick();
+    host.entries.clear();
+    void* extension = ExtensionOf(host);
+    Expect("the extended face registered", true, extension != nullptr);
+    if (!extension) return;
+    keeper.ImportFinished(extension);
     ExpectMuteCalls(host, {{&kick, 1}, {&snare, 0}});
 
     host.entries.clear();
@@ -268,7 +291,7 @@ void ReBuzzAboutBoxIsTopmost(const KeeperDll& dll) {
 
 const std::vector<Scenario> kReBuzzScenarios = {
     {"ReBuzz: a save records IsMachineMuted as 1 or 0", ReBuzzSaveRecordsIsMachineMuted},
-    {"ReBuzz: a load mutes through MuteMachine on the second tick", ReBuzzLoadMutesThroughMuteMachineOnTheSecondTick},
+    {"ReBuzz: a load mutes through MuteMachine at ImportFinished", ReBuzzLoadMutesThroughMuteMachineAtImportFinished},
     {"ReBuzz: a save before the restore keeps the stored bytes", ReBuzzSaveBeforeTheRestoreKeepsTheStoredBytes},
     {"ReBuzz: the About box is topmost, owned by the engine window or none", ReBuzzAboutBoxIsTopmost},
 };
@@ -447,8 +470,9 @@ void RoundTripOriginalSaves(const KeeperDll& dll) {
     WriteBlockFile(g_originalBlockFile, output.bytes);
 }
 
-// ReBuzz loads it: a nonzero byte mutes, 0 unmutes. It then sets its play position
-// to 0, as it does after every load; the musician changes two mutes and saves.
+// ReBuzz loads it: at ImportFinished a nonzero byte mutes, 0 unmutes. The position
+// is ReBuzz's own (it sets it to 0 after every open); the musician changes two mutes
+// and saves.
 void RoundTripReBuzzLoadsAndSaves(const KeeperDll& dll) {
     const std::vector<std::uint8_t> block = ReadBlockFile(g_originalBlockFile);
     Expect("the block read", kOriginalBlock, block);
@@ -461,10 +485,13 @@ void RoundTripReBuzzLoadsAndSaves(const KeeperDll& dll) {
     host.Seal();
     InputStream input(block);
     keeper.Init(&input);
-    Expect("the position set during the load", 24, host.position);
-    host.position = 0;
+    Expect("SetPosition calls during the load", 0, host.Count("SetPosition"));
     keeper.Tick();
     keeper.Tick();
+    void* extension = ExtensionOf(host);
+    Expect("the extended face registered", true, extension != nullptr);
+    if (!extension) return;
+    keeper.ImportFinished(extension);
     ExpectMuteCalls(host, {{&kick, 1}, {&snare, 0}, {&hats, 1}});
     Expect("the host's mute states after the restore (Kick Snare Hats)", "1 0 1",
            std::to_string(kick.muted) + " " + std::to_string(snare.muted) + " " + std::to_string(hats.muted));

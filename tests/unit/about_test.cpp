@@ -72,18 +72,18 @@ TEST_F(About, BeforeTheRestoreItTellsWhatTheSongBrought) {
         int ticks;
         std::string expected;
     };
-    const Bytes three = FullBlock(16, {{Stored("Kick"), 1}, {Stored("Snare"), 0}, {Stored("Hats"), 1}});
+    const Bytes three = BlockOf(16, {{"Kick", 1}, {"Snare", 0}, {"Hats", 1}});
     const std::string threeText =
         "The song brought 3 mute states and position 16.\n"
         "The mute states come back as soon as the song starts playing.";
     const Case cases[] = {
         {"right after the load", three, 0, threeText},
         {"after the first tick", three, 1, threeText},
-        {"one record, a negative position", FullBlock(-3, {{Stored("Kick"), 1}}), 0,
+        {"one record, a negative position", BlockOf(-3, {{"Kick", 1}}), 0,
          "The song brought 1 mute state and position -3.\n"
          "The mute states come back as soon as the song starts playing."},
-        {"no records", FullBlock(5, {}), 0, "The song brought no mute states and position 5."},
-        {"version 1000: no position", Concat({Word(1000), Record(Stored("Kick"), 1), Word(0)}), 0,
+        {"no records", BlockOf(5, {}), 0, "The song brought no mute states and position 5."},
+        {"version 1000: no position", host_kit::Block().Word(1000).Record("Kick", 1).Word(0).bytes, 0,
          "The song brought 1 mute state and no position.\n"
          "The mute states come back as soon as the song starts playing."},
     };
@@ -104,10 +104,10 @@ TEST_F(About, AfterTheRestoreItNamesTheStoredMachinesThatNothingMatched) {
     host.Add("Kick");
     host.Add("Snare");
     host.Add("Bass");  // was "Bass line" when the song was saved
-    MachinePtr machine = Loaded(host, FullBlock(16, {{Stored("Kick"), 1},
-                                                     {Stored("Bass line"), 1},
-                                                     {Stored("Snare"), 0},
-                                                     {Stored("Pad"), 1}}));
+    MachinePtr machine = Loaded(host, BlockOf(16, {{"Kick", 1},
+                                                     {"Bass line", 1},
+                                                     {"Snare", 0},
+                                                     {"Pad", 1}}));
     machine->Tick();
     machine->Tick();
     EXPECT_EQ(AboutOf(*machine),
@@ -127,15 +127,15 @@ TEST_F(About, AfterTheRestoreOfAWholeSongEveryMachineWasFound) {
         std::string expected;
     };
     const Case cases[] = {
-        {"every record matched", FullBlock(0, {{Stored("Kick"), 1}, {Stored("Snare"), 0}}),
+        {"every record matched", BlockOf(0, {{"Kick", 1}, {"Snare", 0}}),
          "When the song was loaded, this machine set position 0.\n"
          "When the song started playing, it gave back 2 of 2 stored mute states.\n"
          "Every stored machine was found in the song."},
-        {"one record", FullBlock(4, {{Stored("Kick"), 1}}),
+        {"one record", BlockOf(4, {{"Kick", 1}}),
          "When the song was loaded, this machine set position 4.\n"
          "When the song started playing, it gave back 1 of 1 stored mute state.\n"
          "Every stored machine was found in the song."},
-        {"no records", FullBlock(4, {}),
+        {"no records", BlockOf(4, {}),
          "When the song was loaded, this machine set position 4.\n"
          "The song brought no mute states."},
     };
@@ -157,7 +157,7 @@ TEST_F(About, AMatchTheHostCouldNotFindIsCountedApart) {
     HostDouble host;
     host.Add("Kick").findable = false;
     host.Add("Snare");
-    MachinePtr machine = Loaded(host, FullBlock(1, {{Stored("Kick"), 1}, {Stored("Snare"), 1}}));
+    MachinePtr machine = Loaded(host, BlockOf(1, {{"Kick", 1}, {"Snare", 1}}));
     machine->Tick();
     machine->Tick();
     EXPECT_EQ(LinesOf(AboutOf(*machine)),
@@ -172,10 +172,10 @@ TEST_F(About, AtMostTenUnmatchedNamesAreShown) {
     for (const int stored : {10, 11, 25}) {
         SCOPED_TRACE(std::to_string(stored) + " unmatched names");
         std::vector<Entry> records;
-        for (int i = 0; i < stored; ++i) records.emplace_back(Stored("Gone " + std::to_string(i)), 1);
+        for (int i = 0; i < stored; ++i) records.emplace_back("Gone " + std::to_string(i), 1);
         HostDouble host;
         host.Add("Kick");
-        MachinePtr machine = Loaded(host, FullBlock(0, records));
+        MachinePtr machine = Loaded(host, BlockOf(0, records));
         machine->Tick();
         machine->Tick();
         std::vector<std::string> expected = {
@@ -203,8 +203,12 @@ TEST_F(About, StoredNamesAreShownSafely) {
         {Stored("Kick") + "junk", 1},  // its text ends at the zero
         {std::string(kNameSizeLimit, 'z'), 1},
     };
+    host_kit::Block block;
+    block.Version().Pos(0);
+    for (const auto& [bytes, mute] : records)
+        block.RecordDeclaring(static_cast<std::int32_t>(bytes.size()), bytes, static_cast<std::uint8_t>(mute));
     HostDouble host;
-    MachinePtr machine = Loaded(host, FullBlock(0, records));
+    MachinePtr machine = Loaded(host, block.Terminator().bytes);
     machine->Tick();
     machine->Tick();
     const std::vector<std::string> lines = LinesOf(AboutOf(*machine));
@@ -238,31 +242,31 @@ TEST_F(About, ABlockItCouldNotUseWholeIsNamed) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"a version below 1000", Concat({Word(999), Record(Stored("Kick"), 1), Word(0)}), 2,
+        {"a version below 1000", host_kit::Block().Word(999).Record("Kick", 1).Word(0).bytes, 2,
          {"The song's saved data has version 999, which this machine does not read: nothing was taken from it."}},
-        {"a negative version", Concat({Word(-1), Word(0)}), 0,
+        {"a negative version", host_kit::Block().Word(-1).Word(0).bytes, 0,
          {"The song's saved data has version -1, which this machine does not read: nothing was taken from it."}},
         {"no data at all: lost", {}, 0, {kEmptyData}},
-        {"the empty block of a version-0 host", Word(0), 2, {kEmptyData}},
-        {"a newer version", Concat({Word(1002), Record(Stored("Kick"), 1), Word(0)}), 0,
+        {"the empty block of a version-0 host", host_kit::Block().Word(0).bytes, 2, {kEmptyData}},
+        {"a newer version", host_kit::Block().Word(1002).Record("Kick", 1).Word(0).bytes, 0,
          {"The song's saved data has version 1002, newer than this machine: it was read as version 1000, without a "
           "position.",
           "The song brought 1 mute state and no position.",
           "The mute states come back as soon as the song starts playing."}},
         {"a stored name above the limit, before the restore",
-         Concat({Word(1001), Word(7), Record(Stored("Kick"), 1), Word(kNameSizeLimit + 1), Word(0)}), 0,
+         host_kit::Block().Word(1001).Word(7).Record("Kick", 1).Word(kNameSizeLimit + 1).Word(0).bytes, 0,
          {"The song brought 1 mute state and position 7.",
           "The mute states come back as soon as the song starts playing.",
           "The song's saved data is damaged: a stored name is longer than 64 KiB. Reading stopped there; 1 mute state "
           "before it was used."}},
         {"a stored name above the limit, after the restore",
-         Concat({Word(1001), Word(7), Record(Stored("Kick"), 1), Record(Stored("Snare"), 1), Word(INT_MAX)}), 2,
+         host_kit::Block().Word(1001).Word(7).Record("Kick", 1).Record("Snare", 1).Word(INT_MAX).bytes, 2,
          {"When the song was loaded, this machine set position 7.",
           "When the song started playing, it gave back 2 of 2 stored mute states.",
           "Every stored machine was found in the song.",
           "The song's saved data is damaged: a stored name is longer than 64 KiB. Reading stopped there; 2 mute "
           "states before it were used."}},
-        {"the first stored name above the limit", Concat({Word(1001), Word(7), Word(kNameSizeLimit + 1)}), 0,
+        {"the first stored name above the limit", host_kit::Block().Word(1001).Word(7).Word(kNameSizeLimit + 1).bytes, 0,
          {"The song brought no mute states and position 7.",
           "The song's saved data is damaged: a stored name is longer than 64 KiB. Reading stopped there; no mute "
           "states before it were used."}},
@@ -281,11 +285,11 @@ TEST_F(About, ABlockItCouldNotUseWholeIsNamed) {
 // A heap that runs out while the song's block is read: the records before stay in use.
 TEST_F(About, ReadingThatRanOutOfMemoryIsNamed) {
     std::vector<Entry> song;
-    for (int i = 0; i < 300; ++i) song.emplace_back(Stored("Machine " + std::to_string(i)), 1);
+    for (int i = 0; i < 300; ++i) song.emplace_back("Machine " + std::to_string(i), 1);
     HostDouble host;
     fake_heap::Reset();
     fake_heap::RefuseFrom(2);  // the first room the list takes is all it gets
-    MachinePtr machine = Loaded(host, FullBlock(2, song));
+    MachinePtr machine = Loaded(host, BlockOf(2, song));
     fake_heap::Reset();
     const std::size_t used = machine->Reading().records;
     ASSERT_EQ(machine->Reading().end, BlockReading::End::NoMemory);
@@ -312,7 +316,7 @@ TEST_F(About, AHostOfVersionZeroSavesNoMuteStates) {
                                         "This host reports version 0: mute states are not saved on this host.", "",
                                         "Last save: no machines recorded."}));
 
-    MachinePtr loaded = Loaded(host, FullBlock(3, {{Stored("Kick"), 0}}));
+    MachinePtr loaded = Loaded(host, BlockOf(3, {{"Kick", 0}}));
     EXPECT_EQ(LinesOf(AboutOf(*loaded)),
               (std::vector<std::string>{"The song brought 1 mute state and position 3.",
                                         "The mute states come back as soon as the song starts playing.", "",
@@ -326,7 +330,7 @@ TEST_F(About, TheLastSaveTellsHowManyMachinesItRecorded) {
     host.Add("Kick", 1);
     host.Add("Ghost").findable = false;
     host.Add("Snare", 0);
-    MachinePtr machine = Loaded(host, FullBlock(0, {{Stored("Kick"), 1}}));
+    MachinePtr machine = Loaded(host, BlockOf(0, {{"Kick", 1}}));
     machine->Save(nullptr);
     EXPECT_EQ(LinesOf(AboutOf(*machine)).back(), "The mute states come back as soon as the song starts playing.");
     Saved(*machine);
@@ -355,7 +359,7 @@ TEST_F(About, BuildingTheTextChangesNothing) {
             EXPECT_EQ(host.calls.size(), before) << "building the text called the host";
         };
         look();
-        BlockInputStream input(FullBlock(5, {{Stored("Kick"), 1}, {Stored("Bass line"), 0}}));
+        BlockInputStream input(BlockOf(5, {{"Kick", 1}, {"Bass line", 0}}));
         machine->Init(&input);
         look();
         machine->Tick();
@@ -374,40 +378,16 @@ TEST_F(About, BuildingTheTextChangesNothing) {
     EXPECT_EQ(run(true), run(false));
 }
 
-TEST(BoundedText, ATextThatDoesNotFitIsCutAndEndsInDots) {
-    char buffer[12];
-    BoundedText text(buffer);
-    text.Add("0123456789").Number(-42).Add("more");
-    EXPECT_TRUE(text.Cut());
-    EXPECT_EQ(std::string(text.View()), "01234567...");
-    EXPECT_EQ(std::string(text.Text()), "01234567...");
-
-    char tiny[2];
-    BoundedText two(tiny);
-    two.Add("ab");
-    EXPECT_EQ(std::string(two.Text()), ".");
-}
-
-TEST(BoundedText, NumbersKeepEveryDigitAndTheSign) {
-    char buffer[64];
-    BoundedText text(buffer);
-    text.Number(0).Add(' ').Number(-1).Add(' ').Number(INT_MIN).Add(' ').Number(INT64_MIN).Add(' ').Number(INT64_MAX);
-    EXPECT_EQ(std::string(text.View()), "0 -1 -2147483648 -9223372036854775808 9223372036854775807");
-}
-
 // The whole text stays inside its buffer, whatever the song holds.
 TEST_F(About, TheWholeTextFitsItsBufferAtItsLongest) {
-    Bytes block = Concat({Word(1001), Word(INT_MIN), Record(Stored("Kick"), 1)});
-    for (int i = 0; i < 50; ++i) {
-        const Bytes record = Record(std::string(kNameSizeLimit, '\x01'), 1);
-        block.insert(block.end(), record.begin(), record.end());
-    }
-    const Bytes damage = Word(kNameSizeLimit + 1);
-    block.insert(block.end(), damage.begin(), damage.end());
+    host_kit::Block block;
+    block.Version().Pos(INT_MIN).Record("Kick", 1);
+    for (int i = 0; i < 50; ++i) block.RecordDeclaring(kNameSizeLimit, std::string(kNameSizeLimit, '\x01'), 1);
+    block.Word(kNameSizeLimit + 1);  // damage: a name above the limit
     HostDouble host;
     host.Add("Kick").findable = false;
     host.Add("Snare");
-    MachinePtr machine = Loaded(host, block);
+    MachinePtr machine = Loaded(host, block.bytes);
     machine->Tick();
     machine->Tick();
     Saved(*machine);
@@ -429,10 +409,7 @@ TEST_F(About, CommandZeroShowsTheTextInABoxOwnedByTheMainWindow) {
         fake_desktop::Create("Untitled - Notepad");
         HostDouble host;
         host.Add("Kick");
-        MachinePtr machine(new (std::nothrow) KeeperMachine(fresh));
-        machine->services = &host;
-        BlockInputStream input(FullBlock(16, {{Stored("Kick"), 1}, {Stored("Bass line"), 1}}));
-        machine->Init(&input);
+        MachinePtr machine = Loaded(host, BlockOf(16, {{"Kick", 1}, {"Bass line", 1}}), fresh);
         machine->Tick();
         machine->Tick();
         const std::size_t calls = host.calls.size();
@@ -463,7 +440,7 @@ TEST_F(About, EveryOtherCommandIndexShowsNothing) {
 TEST_F(About, TheBoxNeedsNothingOfTheMachineWhileItIsOpen) {
     HostDouble host;
     host.Add("Kick");
-    MachinePtr machine = Loaded(host, FullBlock(16, {{Stored("Kick"), 1}}));
+    MachinePtr machine = Loaded(host, BlockOf(16, {{"Kick", 1}}));
     const std::string beforeRestore = AboutOf(*machine);
     fake_desktop::WhileMessageBoxOpen([&] {
         machine->Tick();

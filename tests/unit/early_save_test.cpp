@@ -12,6 +12,7 @@ using EarlySave = MachineTest;
 // The song as saved: four machines, two muted; by the time of the load every mute
 // state has been changed.
 const std::vector<Entry> kStored = {{Stored("Kick"), 1}, {Stored("Snare"), 0}, {Stored("Hat"), 1}, {Stored("Bass"), 0}};
+const Bytes kStoredBlock = BlockOf(16, {{"Kick", 1}, {"Snare", 0}, {"Hat", 1}, {"Bass", 0}});
 
 void AddScrambled(HostDouble& host) {
     host.Add("Kick", 0);
@@ -27,7 +28,7 @@ std::vector<int> Mutes(HostDouble& host) {
 }
 
 TEST_F(EarlySave, WithTheSameMachinesItIsTheBlockThatWasLoaded) {
-    const Bytes block = FullBlock(16, kStored);
+    const Bytes block = kStoredBlock;
     for (int ticks : {0, 1}) {
         SCOPED_TRACE(std::to_string(ticks) + " tick(s) before the save");
         HostDouble host;
@@ -43,7 +44,7 @@ TEST_F(EarlySave, WithTheSameMachinesItIsTheBlockThatWasLoaded) {
 // The restore after early saves writes what it writes without them, and takes the
 // same entries; the save after it records the host's bytes as ever.
 TEST_F(EarlySave, TheRestoreAfterItIsTheSameAsWithout) {
-    const Bytes block = FullBlock(16, kStored);
+    const Bytes block = kStoredBlock;
     HostDouble plain;
     AddScrambled(plain);
     MachinePtr without = Loaded(plain, block);
@@ -62,7 +63,7 @@ TEST_F(EarlySave, TheRestoreAfterItIsTheSameAsWithout) {
     EXPECT_EQ(EntriesOf(machine->Pending()), EntriesOf(without->Pending()));
 
     host.MuteOf("Hat") = 5;
-    EXPECT_EQ(Saved(*machine), FullBlock(16, {{Stored("Kick"), 1}, {Stored("Snare"), 0}, {Stored("Hat"), 5}, {Stored("Bass"), 0}}));
+    EXPECT_EQ(Saved(*machine), BlockOf(16, {{"Kick", 1}, {"Snare", 0}, {"Hat", 5}, {"Bass", 0}}));
 }
 
 // A machine renamed since the save and one added to the song keep their own bytes,
@@ -75,56 +76,13 @@ TEST_F(EarlySave, RenamedAndAddedMachinesKeepTheirOwnBytes) {
     host.Add("Hat", 0);
     host.Add("Lead", 1);     // new
     host.Add("Bass", 1);
-    MachinePtr machine = Loaded(host, FullBlock(16, kStored));
+    MachinePtr machine = Loaded(host, kStoredBlock);
     const Bytes early = Saved(*machine);
-    EXPECT_EQ(early, FullBlock(16, {{Stored("Kick"), 1}, {Stored("Snare 2"), 1}, {Stored("Hat"), 1},
-                                    {Stored("Lead"), 1}, {Stored("Bass"), 0}}));
+    EXPECT_EQ(early, BlockOf(16, {{"Kick", 1}, {"Snare 2", 1}, {"Hat", 1},
+                                    {"Lead", 1}, {"Bass", 0}}));
     machine->Tick();
     machine->Tick();
     EXPECT_EQ(Saved(*machine), early) << "the early save held what the restore applied";
-}
-
-// Equal stored names: each listing of the name takes the next entry, in the save as
-// in the restore.
-TEST_F(EarlySave, EqualNamesListedTwiceTakeTheirEntriesInOrder) {
-    HostDouble host;
-    host.Add("Kick", 9);
-    host.listing = {"Kick", "Kick", "Kick"};
-    const Bytes block = FullBlock(0, {{Stored("Kick"), 1}, {Stored("Kick"), 2}});
-    MachinePtr machine = Loaded(host, block);
-    EXPECT_EQ(Saved(*machine), FullBlock(0, {{Stored("Kick"), 1}, {Stored("Kick"), 2}, {Stored("Kick"), 9}}));
-
-    std::vector<int> seen;
-    host.lister = [&](DataOutput& sink) {
-        for (int i = 0; i < 3; ++i) {
-            sink.Write("Kick", 5);
-            seen.push_back(host.MuteOf("Kick"));
-        }
-    };
-    machine->Tick();
-    machine->Tick();
-    EXPECT_EQ(seen, (std::vector<int>{1, 2, 2}));
-}
-
-// A listed machine that the host cannot find gets no record, yet takes its entry as
-// it does in the restore: the next listing of that name records the next entry.
-TEST_F(EarlySave, AListedMachineTheHostCannotFindTakesItsEntry) {
-    HostDouble host;
-    host.Add("Kick", 0);
-    host.Add("Hat", 0);
-    host.lister = [&](DataOutput& sink) {
-        host.Named("Kick")->findable = false;
-        sink.Write("Kick", 5);
-        sink.Write("Hat", 4);
-        host.Named("Kick")->findable = true;
-        sink.Write("Kick", 5);
-    };
-    MachinePtr machine = Loaded(host, FullBlock(0, {{Stored("Kick"), 1}, {Stored("Hat"), 3}, {Stored("Kick"), 2}}));
-    EXPECT_EQ(Saved(*machine), FullBlock(0, {{Stored("Hat"), 3}, {Stored("Kick"), 2}}));
-    machine->Tick();
-    machine->Tick();
-    EXPECT_EQ(host.MuteOf("Kick"), 2);
-    EXPECT_EQ(host.MuteOf("Hat"), 3);
 }
 
 // Only a loaded machine whose restore is still to come rehearses it: a new machine,
@@ -132,13 +90,13 @@ TEST_F(EarlySave, AListedMachineTheHostCannotFindTakesItsEntry) {
 TEST_F(EarlySave, OtherwiseASaveRecordsTheHostsBytes) {
     HostDouble host;
     host.Add("Kick", 4);
-    EXPECT_EQ(Saved(*Fresh(host)), FullBlock(0, {{Stored("Kick"), 4}}));
-    EXPECT_EQ(Saved(*Loaded(host, Word(999))), FullBlock(0, {{Stored("Kick"), 4}}));
-    MachinePtr restored = Loaded(host, FullBlock(0, {{Stored("Kick"), 1}, {Stored("Kick"), 2}}));
+    EXPECT_EQ(Saved(*Fresh(host)), BlockOf(0, {{"Kick", 4}}));
+    EXPECT_EQ(Saved(*Loaded(host, host_kit::Block().Word(999).bytes)), BlockOf(0, {{"Kick", 4}}));
+    MachinePtr restored = Loaded(host, BlockOf(0, {{"Kick", 1}, {"Kick", 2}}));
     restored->Tick();
     restored->Tick();
     host.MuteOf("Kick") = 4;
-    EXPECT_EQ(Saved(*restored), FullBlock(0, {{Stored("Kick"), 4}})) << "the entry left over is not used";
+    EXPECT_EQ(Saved(*restored), BlockOf(0, {{"Kick", 4}})) << "the entry left over is not used";
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ TEST_F(NameSinkTest, CaptureIgnoresANullBufferAndCountsBelowOne) {
         host.Add("Kick", 1);
         host.lister = [&](DataOutput& sink) { sink.Write(write.buffer, write.count); };
         MachinePtr machine = Fresh(host);
-        EXPECT_EQ(Saved(*machine), FullBlock(0, {}));
+        EXPECT_EQ(Saved(*machine), BlockOf(0, {}));
         EXPECT_EQ(host.Count("FindMachine"), 0u);
     }
 }
@@ -44,7 +44,7 @@ TEST_F(NameSinkTest, RestoreIgnoresANullBufferAndCountsBelowOne) {
         HostDouble host;
         host.Add("Kick", 0);
         host.lister = [&](DataOutput& sink) { sink.Write(write.buffer, write.count); };
-        MachinePtr machine = Loaded(host, FullBlock(0, {{Stored("Kick"), 1}}));
+        MachinePtr machine = Loaded(host, BlockOf(0, {{"Kick", 1}}));
         machine->Tick();
         machine->Tick();
         EXPECT_EQ(host.MuteOf("Kick"), 0);
@@ -74,7 +74,12 @@ TEST_F(NameSinkTest, CaptureRecordsExactlyWhatTheHostPassed) {
         host.Add("Kick", 6);
         host.lister = [&](DataOutput& sink) { sink.Write(c.buffer.data(), c.count); };
         MachinePtr machine = Fresh(host);
-        EXPECT_EQ(Saved(*machine), FullBlock(0, {{c.recorded, 6}}));
+        EXPECT_EQ(Saved(*machine), host_kit::Block()
+                                       .Version()
+                                       .Pos(0)
+                                       .RecordDeclaring(static_cast<std::int32_t>(c.recorded.size()), c.recorded, 6)
+                                       .Terminator()
+                                       .bytes);
         EXPECT_EQ(host.CallsNamed("FindMachine"), std::vector<std::string>{"FindMachine(Kick)"});
     }
 }
@@ -85,7 +90,7 @@ TEST_F(NameSinkTest, CaptureSkipsNamesTheHostCannotFind) {
     host.Add("Ghost", 1).findable = false;
     host.Add("Hat", 2);
     MachinePtr machine = Fresh(host);
-    EXPECT_EQ(Saved(*machine), FullBlock(0, {{Stored("Kick"), 1}, {Stored("Hat"), 2}}));
+    EXPECT_EQ(Saved(*machine), BlockOf(0, {{"Kick", 1}, {"Hat", 2}}));
     EXPECT_EQ(host.Count("FindMachine"), 3u);
 }
 
@@ -116,7 +121,12 @@ TEST_F(NameSinkTest, RestoreMatchesStoredNamesAsText) {
                      c.listed + "\"");
         HostDouble host;
         host.Add(c.listed, 0);
-        MachinePtr machine = Loaded(host, FullBlock(0, {{c.stored, 7}}));
+        MachinePtr machine = Loaded(host, host_kit::Block()
+                                              .Version()
+                                              .Pos(0)
+                                              .RecordDeclaring(static_cast<std::int32_t>(c.stored.size()), c.stored, 7)
+                                              .Terminator()
+                                              .bytes);
         machine->Tick();
         machine->Tick();
         EXPECT_EQ(host.MuteOf(c.listed), c.matches ? 7 : 0);
@@ -125,57 +135,91 @@ TEST_F(NameSinkTest, RestoreMatchesStoredNamesAsText) {
     }
 }
 
-TEST_F(NameSinkTest, TheFrontEntryOfANameIsAppliedFirstAndOnlyOnce) {
-    HostDouble host;
-    host.Add("Kick", 0);
-    host.Add("Hat", 0);
-    MachinePtr machine = Loaded(host, FullBlock(0, {{Stored("Kick"), 1}, {Stored("Hat"), 5}, {Stored("Kick"), 2}}));
-    machine->Tick();
-    machine->Tick();
-    EXPECT_EQ(host.MuteOf("Kick"), 1);
-    EXPECT_EQ(host.MuteOf("Hat"), 5);
-    EXPECT_EQ(EntriesOf(machine->Pending()), (std::vector<Entry>{{Stored("Kick"), 2}}));
-}
-
-TEST_F(NameSinkTest, ASecondListingOfANameTakesTheSecondEntry) {
-    HostDouble host;
-    host.Add("Kick", 0);
-    std::vector<int> mutesSeen;
-    host.lister = [&](DataOutput& sink) {
-        for (int i = 0; i < 3; ++i) {
-            sink.Write("Kick", 5);
-            mutesSeen.push_back(host.MuteOf("Kick"));
-        }
+// Each listing of a name takes the front-most entry of that name still there, once,
+// in the restore and, in the same way, in a save before it (whose record is the byte
+// the restore is going to give). A matched name that the host cannot find uses up its
+// entry and writes nowhere, and gets no record; the next listing of it takes the next
+// entry. The save before the restore consumes nothing.
+TEST_F(NameSinkTest, EachListingTakesTheFrontEntryOfItsNameInTheRestoreAndTheSaveBeforeIt) {
+    struct Listed {
+        const char* name;
+        bool findable;
     };
-    MachinePtr machine = Loaded(host, FullBlock(0, {{Stored("Kick"), 1}, {Stored("Kick"), 2}}));
-    machine->Tick();
-    machine->Tick();
-    EXPECT_EQ(mutesSeen, (std::vector<int>{1, 2, 2}));
-    EXPECT_TRUE(machine->Pending().Empty());
-    EXPECT_EQ(host.Count("FindMachine"), 2u) << "the third listing matches nothing";
-}
-
-// A matched name that the host cannot find uses up its entry and writes nowhere; the
-// next listing of that name takes the next entry.
-TEST_F(NameSinkTest, AMatchTheHostCannotFindIsConsumedWithoutWriting) {
-    HostDouble host;
-    host.Add("Kick", 0);
-    host.Add("Hat", 0);
-    const auto before = host.song;
-    host.lister = [&](DataOutput& sink) {
-        host.Named("Kick")->findable = false;
-        sink.Write("Kick", 5);
-        EXPECT_EQ(host.Named("Kick")->record, before[0].record);
-        EXPECT_EQ(host.Named("Hat")->record, before[1].record);
-        host.Named("Kick")->findable = true;
-        sink.Write("Kick", 5);
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, int>> stored;
+        std::vector<std::pair<std::string, int>> song;  // the machines and their bytes before the restore
+        std::vector<Listed> listing;
+        Bytes earlySave;
+        std::vector<int> restoredAfterEach;  // the listed machine's byte after each listing of the restore
+        std::vector<Entry> left;             // pending after the restore
+        std::size_t restoreLookups;
     };
-    MachinePtr machine = Loaded(host, FullBlock(0, {{Stored("Kick"), 1}, {Stored("Kick"), 2}, {Stored("Hat"), 3}}));
-    machine->Tick();
-    machine->Tick();
-    EXPECT_EQ(host.MuteOf("Kick"), 2);
-    EXPECT_EQ(host.MuteOf("Hat"), 0);
-    EXPECT_EQ(EntriesOf(machine->Pending()), (std::vector<Entry>{{Stored("Hat"), 3}}));
+    const Case cases[] = {
+        {"the front entry of a name first, and only once",
+         {{"Kick", 1}, {"Hat", 5}, {"Kick", 2}},
+         {{"Kick", 0}, {"Hat", 0}},
+         {{"Kick", true}, {"Hat", true}},
+         BlockOf(0, {{"Kick", 1}, {"Hat", 5}}),
+         {1, 5},
+         {{Stored("Kick"), 2}},
+         2},
+        {"a second listing takes the second entry, a third finds none",
+         {{"Kick", 1}, {"Kick", 2}},
+         {{"Kick", 9}},
+         {{"Kick", true}, {"Kick", true}, {"Kick", true}},
+         BlockOf(0, {{"Kick", 1}, {"Kick", 2}, {"Kick", 9}}),
+         {1, 2, 2},
+         {},
+         2},
+        {"a match the host cannot find is taken; the next listing takes the next",
+         {{"Kick", 1}, {"Kick", 2}, {"Hat", 3}},
+         {{"Kick", 0}, {"Hat", 0}},
+         {{"Kick", false}, {"Kick", true}},
+         BlockOf(0, {{"Kick", 2}}),
+         {0, 2},
+         {{Stored("Hat"), 3}},
+         2},
+        {"a machine not found, then others",
+         {{"Kick", 1}, {"Hat", 3}, {"Kick", 2}},
+         {{"Kick", 0}, {"Hat", 0}},
+         {{"Kick", false}, {"Hat", true}, {"Kick", true}},
+         BlockOf(0, {{"Hat", 3}, {"Kick", 2}}),
+         {0, 3, 2},
+         {},
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostDouble host;
+        for (const auto& [name, mute] : c.song) host.Add(name, static_cast<std::uint8_t>(mute));
+        const auto before = host.song;
+        std::vector<int> seen;
+        bool restoring = false;
+        host.lister = [&](DataOutput& sink) {
+            for (const Listed& listed : c.listing) {
+                host.Named(listed.name)->findable = listed.findable;
+                sink.Write(listed.name, static_cast<std::int32_t>(std::string(listed.name).size() + 1));
+                if (restoring) seen.push_back(host.MuteOf(listed.name));
+                if (!listed.findable) {
+                    const auto index = static_cast<std::size_t>(host.Named(listed.name) - host.song.data());
+                    EXPECT_EQ(host.song[index].record, before[index].record) << "a machine not found is not written";
+                }
+                host.Named(listed.name)->findable = true;
+            }
+        };
+        MachinePtr machine = Loaded(host, BlockOf(0, c.stored));
+        EXPECT_EQ(Saved(*machine), c.earlySave);
+        EXPECT_EQ(EntriesOf(machine->Pending()).size(), c.stored.size()) << "the save consumed nothing";
+
+        restoring = true;
+        const std::size_t lookupsBefore = host.Count("FindMachine");
+        machine->Tick();
+        machine->Tick();
+        EXPECT_EQ(seen, c.restoredAfterEach);
+        EXPECT_EQ(EntriesOf(machine->Pending()), c.left);
+        EXPECT_EQ(host.Count("FindMachine") - lookupsBefore, c.restoreLookups) << "a lookup only after a match";
+    }
 }
 
 // The block does not record the host version: the byte read at one place is
@@ -205,26 +249,31 @@ TEST_F(NameSinkTest, TheMuteByteMovesBetweenHostVersions) {
     }
 }
 
-// The sink captures only while save's own listing runs: a host that writes into the
-// sink it was handed after that listing has returned reaches the restore path.
-TEST_F(NameSinkTest, CaptureEndsWithTheSavesListing) {
+// The sink listens only while a listing of the machine's runs: a host that writes
+// into the sink it was handed after save's listing has returned records nothing and
+// restores nothing (the pending list is touched by the restore's listing alone).
+TEST_F(NameSinkTest, TheSinkListensOnlyWhileAListingRuns) {
     HostDouble host;
     host.Add("Kick", 0);
-    MachinePtr machine = Loaded(host, FullBlock(0, {{Stored("Kick"), 3}}));
-    EXPECT_EQ(Saved(*machine), FullBlock(0, {{Stored("Kick"), 3}}));
+    MachinePtr machine = Loaded(host, BlockOf(0, {{"Kick", 3}}));
+    EXPECT_EQ(Saved(*machine), BlockOf(0, {{"Kick", 3}}));
     ASSERT_EQ(host.sinks.size(), 1u);
     const std::size_t afterSave = host.calls.size();
+    host.MuteOf("Kick") = 0;
     host.sinks[0]->Write("Kick", 5);
-    EXPECT_EQ(host.MuteOf("Kick"), 3);
-    EXPECT_TRUE(machine->Pending().Empty());
-    EXPECT_EQ(host.calls.size(), afterSave + 1) << "one lookup, no listing";
+    EXPECT_EQ(host.MuteOf("Kick"), 0);
+    EXPECT_EQ(EntriesOf(machine->Pending()), (std::vector<Entry>{{Stored("Kick"), 3}}));
+    EXPECT_EQ(host.calls.size(), afterSave) << "no lookup";
+    machine->Tick();
+    machine->Tick();
+    EXPECT_EQ(host.MuteOf("Kick"), 3) << "the restore's own listing still gives it back";
 }
 
 TEST_F(NameSinkTest, ANameWithoutAnEntryChangesNothing) {
     HostDouble host;
     host.Add("Kick", 3);
     host.Add("Hat", 4);
-    MachinePtr machine = Loaded(host, FullBlock(0, {{Stored("Snare"), 1}}));
+    MachinePtr machine = Loaded(host, BlockOf(0, {{"Snare", 1}}));
     machine->Tick();
     machine->Tick();
     EXPECT_EQ(host.MuteOf("Kick"), 3);

@@ -2,12 +2,13 @@
 // whose state has changed in between, and saving again gives the same block.
 #include <gtest/gtest.h>
 
+#include "persist/position_accessor.h"
 #include "tests/unit/machine_fixture.h"
 
 namespace {
 
 constexpr HostAddress kRecord = 0x00500000;
-constexpr HostAddress kFixedPlace = kRecord + 924;
+constexpr HostAddress kFixedPlace = kRecord + PositionAccessor::kPositionOffset;
 
 using RoundTrip = MachineTest;
 
@@ -17,7 +18,7 @@ TEST_F(RoundTrip, SaveLoadTickTwiceGivesTheStateAndTheBlockBack) {
     for (std::int32_t version : {1, 2, 3}) {
         SCOPED_TRACE("host version " + std::to_string(version));
         const bool fixedPlace = version < 2;
-        fake_host_memory::Place(0x4F01B0, kRecord);
+        fake_host_memory::Place(PositionAccessor::kPositionRecordPointer, kRecord);
         fake_host_memory::Place(kFixedPlace, 42);
 
         HostDouble saving(version);
