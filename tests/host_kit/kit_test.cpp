@@ -53,6 +53,7 @@ void NamedServicesSitAtTheirPositions() {
         {49, "GetPosition", 0, 0, 0},
         {50, "SetPosition", 1, 16, 0},
         {93, "MuteMachine", 2, kickWord, 1},
+        {121, "RemapLoadedMachineName", 2, static_cast<std::uint32_t>(WordOf(kKick)), 5},
         {122, "IsMachineMuted", 1, kickWord, 0},
     };
     for (const auto& service : services) {
@@ -75,14 +76,14 @@ void NamedServicesSitAtTheirPositions() {
 void NumberedSlotsAreUnexpected() {
     RecordingHost host(0, 1);
     std::string seen;
-    for (int position : {0, 15, 17, 45, 92, 94, 121, 123, 136}) {
+    for (int position : {0, 15, 17, 45, 92, 94, 120, 123, 136}) {
         reinterpret_cast<Args0>(EntryOf(&host, position))(&host);
     }
     for (int position : host.unexpectedPositions) {
         if (!seen.empty()) seen += ' ';
         seen += std::to_string(position);
     }
-    Expect("the positions noted as unexpected", "0 15 17 45 92 94 121 123 136", seen);
+    Expect("the positions noted as unexpected", "0 15 17 45 92 94 120 123 136", seen);
     Expect("services logged", 0, static_cast<long long>(host.calls.size()));
 }
 

@@ -173,7 +173,10 @@ public:
     virtual void Slot118() { Unexpected(118); }
     virtual void Slot119() { Unexpected(119); }
     virtual void Slot120() { Unexpected(120); }
-    virtual void Slot121() { Unexpected(121); }
+
+    // 121: (name buffer, its size): the name as the host renamed the machine on an
+    // import, copied in place and cut to size - 1; a name it did not rename stays
+    virtual void RemapLoadedMachineName(char* /*name*/, std::int32_t /*size*/) {}
 
     // 122: that machine's mute state, in AL
     virtual bool IsMachineMuted(void* /*machine*/) { return false; }
@@ -214,6 +217,7 @@ enum ServicePosition : int {
     kGetPosition = 49,
     kSetPosition = 50,
     kMuteMachine = 93,
+    kRemapLoadedMachineName = 121,
     kIsMachineMuted = 122,
     kServicePositions = 137,
 };

@@ -1,0 +1,28 @@
+// Another program's hidden, topmost " - Buzz -" window, as another host's engine or
+// any other program may hold one on the same desktop: this program started again,
+//   rebuzz_host_test <dll> hold_window <class> <id of the process to outlive>
+// holds it in a process of its own until it is asked to close or that process ends.
+#pragma once
+
+#include <windows.h>
+
+namespace rebuzz {
+
+constexpr char kHoldWindowArgument[] = "hold_window";
+
+// In the holding process: makes the window, keeps it, and returns the exit status.
+int HoldWindow(const char* className, const char* parentId);
+
+// In a case's process, before the machine's first init: starts the holder on this
+// desktop and returns its window once FindWindow from here sees it, owned by that
+// other process. A window that does not come is a set-up failure (Abort).
+HWND StartForeignWindow(const char* className);
+// Closes the window and waits for its process to end; ends it if it lingers.
+void EndForeignWindow();
+
+// The set-ups of the original host's shape beside such a window, of a plain class
+// and of ReBuzz's engine class; the window comes first in the order of the search.
+void MakeOriginalWindowsBesidePlainForeign();
+void MakeOriginalWindowsBesideEngineForeign();
+
+}  // namespace rebuzz
