@@ -16,6 +16,7 @@ using host_kit::Note;
 namespace {
 
 constexpr DWORD kWindowWaitMs = 15000;
+constexpr char kPlainForeignClass[] = "ForeignMainFrame";
 
 PROCESS_INFORMATION g_holder{};
 HWND g_foreign = nullptr;
@@ -38,13 +39,18 @@ HWND FindHeldWindow(const char* className, DWORD holderId) {
     return nullptr;
 }
 
-void MakeOriginalWindowsBeside(const char* className) {
-    g_foreign = StartForeignWindow(className);
-    MakeOriginalWindows();
+void ExpectForeignFirst(const char* className) {
     if (FirstBuzzTitled() != g_foreign)
         Abort("the other process's window is not the first titled \"- Buzz -\" in the order of the search");
     Note(std::string("another process's hidden, topmost \" - Buzz -\" window of class ") + className + " at place " +
-         std::to_string(PlaceInSearch(g_foreign)) + " of the search, before this host's main window");
+         std::to_string(PlaceInSearch(g_foreign)) + " of the search, before this host's main window at " +
+         std::to_string(PlaceInSearch(MainWindow())));
+}
+
+void MakeOriginalWindowsBeside(const char* className) {
+    g_foreign = StartForeignWindow(className);
+    MakeOriginalWindows();
+    ExpectForeignFirst(className);
 }
 
 }  // namespace
@@ -100,7 +106,14 @@ void EndForeignWindow() {
     g_foreign = nullptr;
 }
 
-void MakeOriginalWindowsBesidePlainForeign() { MakeOriginalWindowsBeside("ForeignMainFrame"); }
+void MakeOriginalWindowsBesidePlainForeign() { MakeOriginalWindowsBeside(kPlainForeignClass); }
 void MakeOriginalWindowsBesideEngineForeign() { MakeOriginalWindowsBeside("ReBuzzEngine64Class"); }
+
+void MakeReBuzz64WindowsBesidePlainForeign() {
+    // The engine's window is topmost too: the other one, made later, stands before it.
+    MakeReBuzz64Windows();
+    g_foreign = StartForeignWindow(kPlainForeignClass);
+    ExpectForeignFirst(kPlainForeignClass);
+}
 
 }  // namespace rebuzz

@@ -20,9 +20,11 @@ HWND StartForeignWindow(const char* className);
 // Closes the window and waits for its process to end; ends it if it lingers.
 void EndForeignWindow();
 
-// The set-ups of the original host's shape beside such a window, of a plain class
-// and of ReBuzz's engine class; the window comes first in the order of the search.
+// The set-ups of a host's shape beside such a window, which comes first in the order
+// of the search: the original host's beside one of a plain class and one of ReBuzz's
+// engine class, ReBuzz's engine beside one of a plain class.
 void MakeOriginalWindowsBesidePlainForeign();
 void MakeOriginalWindowsBesideEngineForeign();
+void MakeReBuzz64WindowsBesidePlainForeign();
 
 }  // namespace rebuzz
