@@ -37,43 +37,27 @@ void ReBuzzRemapLoadedMachineNameEntry();
 // 121 is shaped as 93: two argument slots, no result.
 asm(R"(
     .text
-    .globl _ReBuzzMuteMachineEntry
-    .def _ReBuzzMuteMachineEntry; .scl 2; .type 32; .endef
-_ReBuzzMuteMachineEntry:
+    .macro REBUZZ_ENTRY name, position
+    .globl _\name
+    .def _\name; .scl 2; .type 32; .endef
+_\name:
     pushl %ecx
     leal 4(%esp), %eax
     pushl %eax
     pushl %ecx
-    pushl $93
+    pushl $\position
     call _ReBuzzNoteEntry
     addl $12, %esp
     popl %ecx
+    .endm
+
+    REBUZZ_ENTRY ReBuzzMuteMachineEntry, 93
     jmp *_g_muteMachineBody
 
-    .globl _ReBuzzRemapLoadedMachineNameEntry
-    .def _ReBuzzRemapLoadedMachineNameEntry; .scl 2; .type 32; .endef
-_ReBuzzRemapLoadedMachineNameEntry:
-    pushl %ecx
-    leal 4(%esp), %eax
-    pushl %eax
-    pushl %ecx
-    pushl $121
-    call _ReBuzzNoteEntry
-    addl $12, %esp
-    popl %ecx
+    REBUZZ_ENTRY ReBuzzRemapLoadedMachineNameEntry, 121
     jmp *_g_remapLoadedMachineNameBody
 
-    .globl _ReBuzzIsMachineMutedEntry
-    .def _ReBuzzIsMachineMutedEntry; .scl 2; .type 32; .endef
-_ReBuzzIsMachineMutedEntry:
-    pushl %ecx
-    leal 4(%esp), %eax
-    pushl %eax
-    pushl %ecx
-    pushl $122
-    call _ReBuzzNoteEntry
-    addl $12, %esp
-    popl %ecx
+    REBUZZ_ENTRY ReBuzzIsMachineMutedEntry, 122
     popl %eax
     movl %eax, _g_isMachineMutedReturn
     pushl $1f
