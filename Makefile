@@ -15,7 +15,7 @@ CORES := $(shell nproc 2>/dev/null || echo 1)
 BENCH_CORE ?= $(shell [ $(CORES) -gt 13 ] && echo 13 || echo $$(($(CORES) - 1)))
 BENCH_PIN := $(if $(shell command -v taskset 2>/dev/null),taskset -c $(BENCH_CORE))
 
-.PHONY: all help setup dll block-check dist demo check check-native check-windows check-readme \
+.PHONY: all help setup dll block-check dist demo check check-native check-threads check-windows check-readme \
         check-reproducible check-fuzz check-fuzz-saved-block check-fuzz-block-check check-fuzz-saved-block-32 \
         bench clean
 
@@ -30,6 +30,7 @@ help:
 	@echo "make check        runs every test (about 6 minutes, 3 of them fuzzing: FUZZ_SECONDS=5 make check"
 	@echo "                  for less) and ends with a summary; its steps, each a target of its own:"
 	@echo "  check-native                native unit tests, with AddressSanitizer and UBSan"
+	@echo "  check-threads               native unit tests with ThreadSanitizer: ticks against the user interface"
 	@echo "  check-windows               the tests under Wine, on a virtual display"
 	@echo "  check-readme                the README's command examples, as written"
 	@echo "  check-reproducible          the release built twice in two folders, the same bytes"
@@ -84,6 +85,11 @@ check-native: setup
 	$(call configure,native)
 	@$(STEP) $(LOGS)/native.log "building the native tests" cmake --build --preset native -j
 	ctest --preset native
+
+check-threads: setup
+	$(call configure,threads)
+	@$(STEP) $(LOGS)/threads.log "building the unit tests with ThreadSanitizer" cmake --build --preset threads -j
+	ctest --preset threads
 
 check-windows: dll
 	@$(STEP) $(LOGS)/windows.log "building the Windows tests" cmake --build --preset windows -j

@@ -62,6 +62,7 @@ public:
     // Its records hold the mute byte: the machine never asks for the host's mute calls.
     void MuteMachine(HostMachine*, bool) override { FuzzFailure("MuteMachine on a host with mute bytes"); }
     bool IsMachineMuted(HostMachine*) override { FuzzFailure("IsMachineMuted on a host with mute bytes"); }
+    void RemapLoadedMachineName(char*, std::int32_t) override { FuzzFailure("RemapLoadedMachineName on a host that renames nothing"); }
 
 private:
     std::unordered_map<std::string, std::size_t> byName_;

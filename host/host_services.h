@@ -148,7 +148,10 @@ public:
     virtual void Unused118() {}
     virtual void Unused119() {}
     virtual void Unused120() {}
-    virtual void Unused121() {}
+    // 121: the name in the buffer as the host renamed that machine when it came in
+    // with an imported song: the new name copied in place, cut to size - 1 bytes and
+    // ended with a zero. A name the host did not rename is left as it is.
+    virtual void RemapLoadedMachineName(char* name, std::int32_t size) = 0;
     // 122: whether the machine of a record that FindMachine gave is muted.
     virtual bool IsMachineMuted(HostMachine* machine) = 0;
 

@@ -1,6 +1,12 @@
 // The machine's extended face, 53 positions, handed to the host in init. The
-// machine keeps every default: values 0, false, or nothing. There is no virtual
-// destructor: the host never destroys a machine through this face.
+// machine keeps every default (values 0, false, or nothing) but ImportFinished.
+// There is no virtual destructor: the host never destroys a machine through this face.
+//
+// [main-thread] ImportFinished: called by a host that renames the machines of an
+// imported song, once its load has ended (after every machine's init, the song's
+// connections, patterns and sequences), on the thread that calls init and save.
+// Such a host calls it after an open, an import and a clone alike, and only on the
+// machines that load brought in.
 #pragma once
 
 #include <cstdint>
@@ -55,7 +61,7 @@ public:
     virtual void Slot42() noexcept {}                                                         // 42
     virtual void Slot43() noexcept {}                                                         // 43
     virtual void Slot44() noexcept {}                                                         // 44
-    virtual void Slot45() noexcept {}                                                         // 45
+    virtual void ImportFinished() noexcept {}                                                 // 45
     virtual void Slot46() noexcept {}                                                         // 46
     virtual void Slot47() noexcept {}                                                         // 47
     virtual void Slot48() noexcept {}                                                         // 48

@@ -21,14 +21,17 @@ void WriteNew(const AboutFacts& facts, BoundedText& text) noexcept {
     text.Add(".\n");
 }
 
-void WriteBeforeRestore(const BlockReading& reading, BoundedText& text) noexcept {
+void WriteBeforeRestore(const AboutFacts& facts, BoundedText& text) noexcept {
+    const BlockReading& reading = facts.reading;
     Count(text.Add("The song brought "), reading.records, "mute state", "mute states").Add(" and ");
     if (reading.positionSet) {
         text.Add("position ").Number(reading.position).Add(".\n");
     } else {
         text.Add("no position.\n");
     }
-    if (reading.records > 0) text.Add("The mute states come back as soon as the song starts playing.\n");
+    if (reading.records > 0)
+        text.Add(facts.restoreAtLoadEnd ? "The mute states come back as soon as the host has loaded the whole song.\n"
+                                        : "The mute states come back as soon as the song starts playing.\n");
 }
 
 void WriteUnmatched(const PendingList& pending, BoundedText& text) noexcept {
@@ -44,7 +47,10 @@ void WriteUnmatched(const PendingList& pending, BoundedText& text) noexcept {
 
 void WriteAfterRestore(const AboutFacts& facts, BoundedText& text) noexcept {
     const BlockReading& reading = facts.reading;
-    if (reading.positionSet) {
+    if (reading.positionSet && facts.positionLeftToHost) {
+        text.Add("The song brought position ").Number(reading.position)
+            .Add(", which this machine leaves to the host: it sets its own after a load.\n");
+    } else if (reading.positionSet) {
         text.Add("When the song was loaded, this machine set position ").Number(reading.position).Add(".\n");
     } else {
         text.Add("The song brought no position.\n");
@@ -53,7 +59,9 @@ void WriteAfterRestore(const AboutFacts& facts, BoundedText& text) noexcept {
         text.Add("The song brought no mute states.\n");
         return;
     }
-    text.Add("When the song started playing, it gave back ").Number(static_cast<std::int64_t>(facts.restored));
+    text.Add(facts.restoreAtLoadEnd ? "When the host had loaded the whole song, it gave back "
+                                    : "When the song started playing, it gave back ")
+        .Number(static_cast<std::int64_t>(facts.restored));
     Count(text.Add(" of "), reading.records, "stored mute state", "stored mute states").Add(".\n");
 
     if (facts.matchedNotFound > 0)
@@ -107,7 +115,7 @@ void WriteLoaded(const AboutFacts& facts, BoundedText& text) noexcept {
     if (facts.restoreRan) {
         WriteAfterRestore(facts, text);
     } else {
-        WriteBeforeRestore(reading, text);
+        WriteBeforeRestore(facts, text);
     }
     WriteDamage(reading, text);
 }

@@ -21,6 +21,8 @@ struct AboutFacts {
     Start start = Start::NotYet;
     bool restoreRan = false;
     std::int32_t hostVersion = 0;
+    bool restoreAtLoadEnd = false;    // the host says when its load has ended; the restore runs then
+    bool positionLeftToHost = false;  // the host sets its own position after a load
     const BlockReading& reading;
     const PendingList& pending;       // after the restore: the stored machines nothing matched
     std::size_t restored = 0;         // mute states the restore gave back

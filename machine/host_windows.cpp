@@ -34,7 +34,7 @@ void HostWindows::Lookup() noexcept {
     if (!mainWindow_) return;
     char className[257] = {};  // class names are at most 256 characters
     GetClassNameA(mainWindow_, className, static_cast<int>(sizeof className));
-    rebuzz_ = IsReBuzzEngineClass(className);
+    engineWindow_ = IsReBuzzEngineClass(className);
     EnumChildWindows(mainWindow_, &TestDescendant, reinterpret_cast<LPARAM>(this));
 }
 
@@ -42,12 +42,14 @@ void HostWindows::RepaintMachineView() const noexcept {
     if (machineView_) InvalidateRect(machineView_, nullptr, FALSE);
 }
 
-void HostWindows::ShowInformation(const char* title, const char* text) const noexcept {
-    const UINT inFront = rebuzz_ ? MB_TOPMOST | MB_SETFOREGROUND : 0;
-    MessageBoxA(mainWindow_, text, title, MB_OK | MB_ICONINFORMATION | inFront);
+void HostWindows::ShowInformation(const char* title, const char* text, UINT flags) const noexcept {
+    MessageBoxA(mainWindow_, text, title, flags);
 }
 
 BOOL CALLBACK HostWindows::TestTopLevel(HWND window, LPARAM self) noexcept {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != GetCurrentProcessId()) return TRUE;
     char buf[1024] = {};
     GetWindowTextA(window, buf, kTopLevelTitleLimit);
     if (!std::strstr(buf, "- Buzz -")) return TRUE;

@@ -1,7 +1,9 @@
 // The host's main window and machine view, found by their titles once per process
 // and shared by every machine, so that a restore can have the view repainted and
-// what the machine shows the musician stands in front of the host. The main window's
-// class tells one host apart: ReBuzz, whose engine makes the window itself.
+// what the machine shows the musician stands in front of the host. Only windows of
+// this very process are the host's: a host running beside another program, or
+// beside another host, never takes the other's windows for its own. The main
+// window's class tells one host apart: ReBuzz, whose engine makes the window itself.
 #pragma once
 
 #include <windows.h>
@@ -22,17 +24,15 @@ public:
     // Asks Windows to repaint the machine view, when it is known.
     void RepaintMachineView() const noexcept;
 
-    // A message box with an information icon and one OK button, owned by the main
-    // window when it is known, so that it stays in front of the host and blocks only
-    // it. Returns when the musician closes it. In ReBuzz the main window is the
-    // engine's hidden one, and the host's own window, of another process, waits for
-    // the box without a time limit: there the box comes up topmost and in front.
-    void ShowInformation(const char* title, const char* text) const noexcept;
+    // A message box of the given flags, owned by the main window when it is known,
+    // so that it stays in front of the host and blocks only it. Returns when the
+    // musician closes it.
+    void ShowInformation(const char* title, const char* text, UINT flags) const noexcept;
 
     HWND MainWindow() const noexcept { return mainWindow_; }
     HWND MachineView() const noexcept { return machineView_; }
     // The main window found is of the window class of ReBuzz's engine.
-    bool IsReBuzz() const noexcept { return rebuzz_; }
+    bool MainWindowIsReBuzzEngine() const noexcept { return engineWindow_; }
 
 private:
     static BOOL CALLBACK TestTopLevel(HWND window, LPARAM self) noexcept;
@@ -40,5 +40,5 @@ private:
 
     HWND mainWindow_ = nullptr;
     HWND machineView_ = nullptr;
-    bool rebuzz_ = false;
+    bool engineWindow_ = false;
 };

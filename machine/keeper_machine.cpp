@@ -3,6 +3,8 @@
 #include "host/host_services.h"
 #include "machine/host_windows.h"
 #include "machine/machine_name.h"
+#include "persist/block_writer.h"
+#include "persist/renamed_names.h"
 #include "persist/saved_block.h"
 
 namespace {
@@ -11,8 +13,7 @@ constexpr std::int32_t kAboutCommand = 0;  // "&About...", the one entry of the 
 
 }  // namespace
 
-KeeperMachine::KeeperMachine(HostWindows& windows) noexcept
-    : sink_(services, hostVersion_, pending_), windows_(windows) {
+KeeperMachine::KeeperMachine(HostWindows& windows) noexcept : windows_(windows) {
     parameterValue = &parameterValue_;
 }
 
@@ -25,60 +26,81 @@ void* KeeperMachine::Destroy(std::uint32_t flags) noexcept {
     return this;
 }
 
-std::int32_t KeeperMachine::QueryHostVersion() noexcept {
-    if (hostVersion_ != 0) return hostVersion_;
-    hostVersion_ = services->ProbeExtendedServices(-2, -2) ? services->HostVersion() : 1;
-    return hostVersion_;
-}
-
 void KeeperMachine::Init(DataInput* input) noexcept {
     thisMachine_ = services->ThisMachine();
     services->ApplyMachineSetting(thisMachine_, 0);
     services->RegisterExtension(ExtendedFace());
-    if (QueryHostVersion() >= 2) position_.Attach(services);
-    windows_.Lookup();
-    // ReBuzz's records hold no mute byte: there the host's own calls serve instead.
-    sink_.UseMuteAccess(windows_.IsReBuzz() ? MuteAccess::Way::HostCalls : MuteAccess::Way::RecordByte);
+    // A host that reported version 0 is asked again at the next init.
+    profile_ = LearnHostProfile(*services, windows_, profile_.version);
+    switch (profile_.position) {
+    case HostProfile::Position::FixedPlace: break;
+    case HostProfile::Position::Services: position_.Attach(services); break;
+    case HostProfile::Position::NeverSet: position_.AttachReadOnly(services); break;
+    }
+    sink_.Use(profile_.mute);
     if (!input) {
         start_ = AboutFacts::Start::New;
-        tickCounter_ = 1;  // a new machine has nothing to restore
-        restoreToCome_ = false;
+        tickCounter_.store(1, std::memory_order_release);  // a new machine has nothing to restore
         return;
     }
     start_ = AboutFacts::Start::Loaded;
     reading_ = ReadSavedBlock(*input, position_, pending_);
-    restoreToCome_ = tickCounter_ <= 0;
 }
 
 void KeeperMachine::Tick() noexcept {
-    if (tickCounter_ > 0) return;
-    if (tickCounter_ == 0) {
-        restoreToCome_ = false;
-        sink_.Restore();
-        windows_.RepaintMachineView();
+    const std::int32_t ticks = tickCounter_.load(std::memory_order_acquire);
+    if (ticks > 0) return;
+    if (profile_.restore != HostProfile::Restore::OnSecondTick) return;
+    if (ticks < 0) {
+        tickCounter_.store(ticks + 1, std::memory_order_release);
+        return;
     }
-    ++tickCounter_;
+    if (!lock_.TryLock()) return;  // the About text is being written: the next tick restores
+    RestoreMuteStates();
+    tickCounter_.store(1, std::memory_order_release);
+    lock_.Unlock();
+}
+
+void KeeperMachine::ImportFinished() noexcept {
+    if (profile_.restore != HostProfile::Restore::OnImportFinished || !RestoreToCome()) return;
+    RestoreLockHeld held(lock_);
+    RestoreMuteStates();
+    tickCounter_.store(1, std::memory_order_release);
+}
+
+void KeeperMachine::RestoreMuteStates() noexcept {
+    PendingList* list = &pending_;
+    if (profile_.renamesOnImport) {
+        CopyRenamed(*services, pending_, renamed_);
+        renamedInUse_ = true;
+        list = &renamed_;
+    }
+    sink_.Restore(*services, *list);
+    windows_.RepaintMachineView();
 }
 
 void KeeperMachine::Save(DataOutput* output) noexcept {
     if (!output) return;
+    RestoreLockHeld held(lock_);
     saved_ = true;
-    if (hostVersion_ == 0) {
-        WriteWord(*output, 0);
+    if (profile_.version == 0) {
+        WriteEmptyBlock(*output);
         return;
     }
-    WriteWord(*output, kBlockVersion);
-    WriteWord(*output, position_.Get());
-    sink_.Capture(*output, restoreToCome_);  // each listed machine becomes a record
-    WriteWord(*output, 0);
+    WriteBlockStart(*output, position_.Get());
+    sink_.Capture(*services, *output, pending_, RestoreToCome());  // each listed machine becomes a record
+    WriteBlockEnd(*output);
 }
 
 void KeeperMachine::WriteAbout(BoundedText& text) const noexcept {
+    RestoreLockHeld held(lock_);  // nothing below changes while the text is written
     WriteAboutText({.start = start_,
-                    .restoreRan = start_ == AboutFacts::Start::Loaded && !restoreToCome_,
-                    .hostVersion = hostVersion_,
+                    .restoreRan = start_ == AboutFacts::Start::Loaded && !RestoreToCome(),
+                    .hostVersion = profile_.version,
+                    .restoreAtLoadEnd = profile_.restore == HostProfile::Restore::OnImportFinished,
+                    .positionLeftToHost = profile_.position == HostProfile::Position::NeverSet,
                     .reading = reading_,
-                    .pending = pending_,
+                    .pending = Pending(),
                     .restored = sink_.Restored(),
                     .matchedNotFound = sink_.MatchedNotFound(),
                     .saved = saved_,
@@ -93,5 +115,5 @@ void KeeperMachine::Command(std::int32_t index) noexcept {
     WriteAbout(text);
     // The box runs a message loop of its own, in which the host goes on and may tick
     // or even destroy this machine: from here on nothing of the machine is read.
-    windows_.ShowInformation(kMachineName, about);
+    windows_.ShowInformation(kMachineName, about, profile_.aboutBoxFlags);
 }

@@ -1,15 +1,23 @@
 // One machine in a song. It keeps which of the song's machines are muted, and the
 // host position, in its saved block, and puts both back after the song is loaded:
-// the position during init, the mute bytes on the second tick. Its one command,
+// the position during init, the mute states when the host's load has ended (the
+// second tick, or ImportFinished on a host that ends its loads so). Its one command,
 // "&About...", tells the musician what it holds and what its load did.
+//
+// Threads: ticks come from the host's audio thread, everything else from its user
+// interface's. Between the two the machine shares the tick counter, an atomic, and
+// what the restore changes, under a lock that the tick only ever tries.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "host/machine_ops.h"
 #include "host/machine_ops_ext.h"
 #include "machine/about_text.h"
 #include "machine/bounded_text.h"
+#include "machine/host_profile.h"
+#include "machine/restore_lock.h"
 #include "persist/name_sink.h"
 #include "persist/pending_list.h"
 #include "persist/position_accessor.h"
@@ -30,35 +38,45 @@ public:
     const char* DescribeValue(std::int32_t, std::int32_t) noexcept override { return "unused"; }
     // Entry 0 of the command text, "&About...", shows the About window; any other does nothing.
     void Command(std::int32_t index) noexcept override;
+    // On a host that restores there: the restore, once in the machine's life.
+    void ImportFinished() noexcept override;
 
-    // The About window's text, built whole from what the machine knows; changes nothing.
+    // The About window's text, built whole from what the machine knows; changes
+    // nothing. [main-thread]: a tick that would restore meanwhile restores on the next.
     void WriteAbout(BoundedText& text) const noexcept;
-
-    // The host version, asked of the host until it reports a nonzero one.
-    std::int32_t QueryHostVersion() noexcept;
 
     // What the host and the tests may look at.
     MachineOpsExt* ExtendedFace() noexcept { return this; }
     DataOutput* Sink() noexcept { return &sink_; }
+    const HostProfile& Profile() const noexcept { return profile_; }
     MuteAccess::Way MuteAccessUsed() const noexcept { return sink_.MuteAccessUsed(); }
-    const PendingList& Pending() const noexcept { return pending_; }
-    std::int32_t HostVersionField() const noexcept { return hostVersion_; }
-    std::int32_t TickCounter() const noexcept { return tickCounter_; }
+    // The entries still pending: after a restore that renamed them, under their new names.
+    const PendingList& Pending() const noexcept { return renamedInUse_ ? renamed_ : pending_; }
+    std::int32_t HostVersionField() const noexcept { return profile_.version; }
+    std::int32_t TickCounter() const noexcept { return tickCounter_.load(std::memory_order_acquire); }
     const BlockReading& Reading() const noexcept { return reading_; }  // of a loaded machine
 
 private:
     ~KeeperMachine() = default;  // only Destroy ends a machine, as the host does
 
+    // Loaded, and the restore has not run yet.
+    bool RestoreToCome() const noexcept { return start_ == AboutFacts::Start::Loaded && TickCounter() <= 0; }
+    // Gives the stored states back; the caller holds the lock.
+    void RestoreMuteStates() noexcept;
+
     NameSink sink_;
     HostMachine* thisMachine_;
     std::uint8_t parameterValue_;  // the host's to fill; nothing here reads it
     PendingList pending_;
-    std::int32_t hostVersion_ = 0;  // 0 while not yet known
-    bool restoreToCome_ = false;  // from a load until the tick that restores
-    std::int32_t tickCounter_ = -1;  // the restore runs when a tick finds 0
+    PendingList renamed_;        // the pending entries under the names the host gave them
+    bool renamedInUse_ = false;  // the restore took renamed_
+    HostProfile profile_;        // the original host's rules until init learns the host
+    // The restore runs when a tick finds 0; above 0, nothing is left to do.
+    std::atomic<std::int32_t> tickCounter_{-1};
     PositionAccessor position_;
     BlockReading reading_;  // what init read; left as it is for a new machine
     AboutFacts::Start start_ = AboutFacts::Start::NotYet;
     bool saved_ = false;
+    mutable RestoreLock lock_;  // the About text takes it too
     HostWindows& windows_;
 };

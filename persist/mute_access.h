@@ -2,7 +2,8 @@
 // hosts it is a byte of the host's machine record (233 from host version 2 on, 253
 // below), read and written as it stands. A host whose records hold no such byte
 // keeps the state itself and gives it only through its own two calls; there the
-// machine touches no byte of any record, and a state travels as 1 or 0.
+// machine touches no byte of any record, and a state travels as 1 or 0. A value,
+// made once from what init learnt of the host.
 #pragma once
 
 #include <cstdint>
@@ -17,13 +18,15 @@ public:
         HostCalls,   // IsMachineMuted and MuteMachine: nonzero mutes
     };
 
-    // The record byte until the machine learns that its host keeps the state itself.
-    MuteAccess(HostServices* const& services, const std::int32_t& hostVersion) noexcept
-        : services_(services), hostVersion_(hostVersion) {}
-    MuteAccess(const MuteAccess&) = delete;
-    MuteAccess& operator=(const MuteAccess&) = delete;
+    // The record byte of a host of unknown version, until init learns more.
+    constexpr MuteAccess() noexcept = default;
+    static constexpr MuteAccess RecordByte(std::int32_t hostVersion) noexcept {
+        return MuteAccess(Way::RecordByte, nullptr, hostVersion);
+    }
+    static constexpr MuteAccess HostCalls(HostServices* services) noexcept {
+        return MuteAccess(Way::HostCalls, services, 0);
+    }
 
-    void Use(Way way) noexcept { way_ = way; }
     Way Used() const noexcept { return way_; }
 
     // machine is a record that FindMachine has just given.
@@ -31,16 +34,22 @@ public:
         if (way_ == Way::HostCalls) return services_->IsMachineMuted(machine) ? 1 : 0;
         return MuteByteOf(machine, hostVersion_);
     }
+    // Through the host's calls, only a state that differs is set: setting the same
+    // state again would mark the song as changed for nothing.
     void Write(HostMachine* machine, std::uint8_t mute) const noexcept {
         if (way_ == Way::HostCalls) {
-            services_->MuteMachine(machine, mute != 0);
+            const bool muted = mute != 0;
+            if (services_->IsMachineMuted(machine) != muted) services_->MuteMachine(machine, muted);
         } else {
             MuteByteOf(machine, hostVersion_) = mute;
         }
     }
 
 private:
-    HostServices* const& services_;
-    const std::int32_t& hostVersion_;  // the machine's own field: the byte's place follows it
+    constexpr MuteAccess(Way way, HostServices* services, std::int32_t hostVersion) noexcept
+        : way_(way), services_(services), hostVersion_(hostVersion) {}
+
     Way way_ = Way::RecordByte;
+    HostServices* services_ = nullptr;  // HostCalls only
+    std::int32_t hostVersion_ = 0;      // RecordByte only: the byte's place follows it
 };

@@ -4,6 +4,9 @@
 // that name: restore. A capture while the restore is still to come records the byte
 // that the restore is going to give, not the state the machine has before it. The
 // sink counts what each listing did, for the About window.
+//
+// The host, its list and its output are handed to each listing and kept only while
+// it runs; how mute states are reached is the value init made.
 #pragma once
 
 #include <cstddef>
@@ -17,21 +20,19 @@ class PendingList;
 
 class NameSink final : public DataOutput {
 public:
-    // The machine's services, host version and pending list; the sink keeps the references.
-    NameSink(HostServices* const& services, const std::int32_t& hostVersion, PendingList& pending) noexcept
-        : services_(services), pending_(pending), access_(services, hostVersion) {}
+    NameSink() noexcept = default;
     NameSink(const NameSink&) = delete;
     NameSink& operator=(const NameSink&) = delete;
 
-    // Chosen at init, from what the machine knows of its host.
-    void UseMuteAccess(MuteAccess::Way way) noexcept { access_.Use(way); }
+    // Chosen at init, from what the machine learnt of its host.
+    void Use(MuteAccess access) noexcept { access_ = access; }
     MuteAccess::Way MuteAccessUsed() const noexcept { return access_.Used(); }
 
     // Save's listing: one record in output for each listed machine that the host finds.
-    // restoreToCome: loaded, and the restore has not run yet.
-    void Capture(DataOutput& output, bool restoreToCome) noexcept;
-    // The restore's listing.
-    void Restore() noexcept;
+    // restoreToCome: loaded, and the restore has not run yet; pending rehearses it.
+    void Capture(HostServices& services, DataOutput& output, PendingList& pending, bool restoreToCome) noexcept;
+    // The restore's listing: listed names take their entries from pending.
+    void Restore(HostServices& services, PendingList& pending) noexcept;
 
     void Write(const void* buffer, std::int32_t count) noexcept override;
 
@@ -42,7 +43,8 @@ public:
 
 private:
     enum class Mode : std::uint8_t {
-        Restoring,       // at every moment outside save's listing
+        Idle,            // no listing of the machine's runs
+        Restoring,       // inside the restore's listing
         Capturing,       // inside save's listing
         CapturingAhead,  // inside save's listing while the restore is still to come
     };
@@ -50,11 +52,11 @@ private:
     void CaptureName(const char* name, std::int32_t count) noexcept;
     void RestoreName(const char* name) noexcept;
 
-    HostServices* const& services_;
-    PendingList& pending_;
     MuteAccess access_;
-    Mode mode_ = Mode::Restoring;
-    DataOutput* output_ = nullptr;  // set only while capturing
+    Mode mode_ = Mode::Idle;
+    HostServices* services_ = nullptr;  // these three: set only while a listing runs
+    PendingList* pending_ = nullptr;
+    DataOutput* output_ = nullptr;
     std::size_t restored_ = 0;
     std::size_t matchedNotFound_ = 0;
     std::size_t recorded_ = 0;

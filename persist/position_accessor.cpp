@@ -19,7 +19,7 @@ std::int32_t PositionAccessor::Get() const noexcept {
 
 void PositionAccessor::Set(std::int32_t position) noexcept {
     if (services_) {
-        services_->SetPosition(position);
+        if (setsPosition_) services_->SetPosition(position);
     } else if (fixedPlaceKnown_) {
         WriteHostWord(fixedPlace_, static_cast<std::uint32_t>(position));
     }

@@ -1,5 +1,6 @@
 // Reads and sets the host position: through the host's services on hosts of version
-// 2 and later, at a fixed place in the host's memory on older ones.
+// 2 and later, at a fixed place in the host's memory on older ones. A host that sets
+// its position itself after every load is read through its services and never set.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,11 @@ public:
 
     // From now on the position goes through the services.
     void Attach(HostServices* services) noexcept { services_ = services; }
+    // From now on the position is read through the services and never set.
+    void AttachReadOnly(HostServices* services) noexcept {
+        services_ = services;
+        setsPosition_ = false;
+    }
 
     std::int32_t Get() const noexcept;
     void Set(std::int32_t position) noexcept;
@@ -28,4 +34,5 @@ private:
     HostAddress fixedPlace_ = 0;
     bool fixedPlaceKnown_ = false;  // false when the host has no memory at the pointer's address
     HostServices* services_ = nullptr;
+    bool setsPosition_ = true;
 };

@@ -18,6 +18,7 @@ esac
 make=${MAKE:-make}
 # Each step: its make target and what it checks.
 steps="check-native|native unit tests, with AddressSanitizer and UBSan
+check-threads|native unit tests with ThreadSanitizer: the audio thread's ticks against the user interface's calls
 check-windows|the tests under Wine: unit tests as Windows programs, hosts of our own driving the DLL
 check-readme|the README's command examples, as written
 check-reproducible|the release built twice in two folders, the same bytes

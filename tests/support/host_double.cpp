@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 
@@ -155,6 +156,15 @@ bool HostDouble::IsMachineMuted(HostMachine* machine) {
     if (!found) return false;
     if (shape == HostShape::ReBuzz) return found->muted;
     return found->record[MuteByteOffset(hostVersion)] != 0;
+}
+
+void HostDouble::RemapLoadedMachineName(char* name, std::int32_t size) {
+    calls.push_back(std::string("RemapLoadedMachineName(") + name + ", " + std::to_string(size) + ")");
+    const auto renamed = renames.find(name);
+    if (renamed == renames.end() || size <= 0) return;
+    const std::size_t length = std::min(renamed->second.size(), static_cast<std::size_t>(size - 1));
+    std::memcpy(name, renamed->second.data(), length);
+    name[length] = '\0';
 }
 
 std::vector<std::uint8_t> Word(std::int32_t value) {

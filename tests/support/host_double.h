@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -96,7 +97,11 @@ public:
     // Recorded with the machine's name, or "unknown record" for one FindMachine never gave.
     void MuteMachine(HostMachine* machine, bool mute) override;
     bool IsMachineMuted(HostMachine* machine) override;
+    // Recorded with the name as passed and the size; renames it as renames says, cut to size - 1.
+    void RemapLoadedMachineName(char* name, std::int32_t size) override;
 
+    // The new name of each machine that an import renamed, by its old name.
+    std::map<std::string, std::string> renames;
     MachineOpsExt* registered = nullptr;
 
 private:

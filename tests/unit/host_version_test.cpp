@@ -64,7 +64,7 @@ TEST_F(HostVersion, ProbeAndReportDecideTheVersionAndWhatItSelects) {
 }
 
 // A host that reports 0 leaves the version unknown: the empty block is saved, the
-// mute byte is 253, and a later query asks the host again until it answers.
+// mute byte is 253, and a later init asks the host again until it answers.
 TEST_F(HostVersion, ReportedZeroLeavesItUnknownAndAsksAgain) {
     HostDouble host(0);
     host.Add("Kick");
@@ -79,13 +79,16 @@ TEST_F(HostVersion, ReportedZeroLeavesItUnknownAndAsksAgain) {
     EXPECT_EQ(host.Named("Kick")->record[253], 9);
     EXPECT_EQ(host.Named("Kick")->record[233], 0);
 
-    EXPECT_EQ(machine->QueryHostVersion(), 0);
+    machine->Init(nullptr);
+    EXPECT_EQ(machine->HostVersionField(), 0);
     EXPECT_EQ(host.Count("ProbeExtendedServices"), 2u);
     EXPECT_EQ(host.Count("HostVersion"), 2u);
 
     host.hostVersion = 4;
-    EXPECT_EQ(machine->QueryHostVersion(), 4);
-    EXPECT_EQ(machine->QueryHostVersion(), 4);
+    machine->Init(nullptr);
+    EXPECT_EQ(machine->HostVersionField(), 4);
+    machine->Init(nullptr);
+    EXPECT_EQ(machine->HostVersionField(), 4);
     EXPECT_EQ(host.Count("ProbeExtendedServices"), 3u) << "a known version is not asked for again";
     EXPECT_EQ(host.Count("HostVersion"), 3u);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host_kit/hex.h"
 #include "machine/host_windows.h"
 
 namespace {
@@ -29,19 +30,12 @@ struct TitleCase {
     bool found;
 };
 
-// A title as a trace line: long ones shortened, bytes beyond ASCII in hex.
+// A title as a trace line: long ones shortened, one with bytes beyond ASCII in hex.
 std::string Shown(const std::string& title) {
     if (title.size() > 40) return title.substr(0, 10) + "...(" + std::to_string(title.size()) + " chars)";
-    std::string shown;
-    for (const unsigned char c : title) {
-        static constexpr char kHex[] = "0123456789ABCDEF";
-        if (c >= 0x20 && c < 0x7F) {
-            shown += static_cast<char>(c);
-        } else {
-            shown += std::string("\\x") + kHex[c >> 4] + kHex[c & 15];
-        }
-    }
-    return "\"" + shown + "\"";
+    for (const unsigned char c : title)
+        if (c < 0x20 || c >= 0x7F) return host_kit::HexBytes(title.data(), title.size());
+    return "\"" + title + "\"";
 }
 
 TEST_F(HostWindowsTest, MainWindowIsTheTopLevelWindowWhoseTitleHoldsTheTextExactly) {
@@ -78,6 +72,58 @@ TEST_F(HostWindowsTest, FirstCandidateInEnumerationOrderWinsAndTheOtherIsNeverRe
     EXPECT_EQ(windows.MainWindow(), first);
     EXPECT_EQ(windows.MachineView(), firstView);
     EXPECT_EQ(second->titleReads, 0);
+}
+
+// A window of another process is never the host's, whatever its title and class: not
+// even its title is read. Another host beside this one (an engine of ReBuzz beside
+// the original host, say) leaves this process's lookup as if it were not there.
+TEST_F(HostWindowsTest, OnlyWindowsOfThisProcessAreTheHosts) {
+    struct Window {
+        const char* title;
+        const char* className;
+        DWORD process;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Window> desktop;  // top of the Z order first
+        int main;                     // the index of the main window found, or -1
+        bool engine;
+    };
+    constexpr DWORD kOwn = fake_desktop::kThisProcess;
+    constexpr DWORD kOther = fake_desktop::kOtherProcess;
+    const Case cases[] = {
+        {"another host's window first", {{"other - Buzz -", "Window", kOther}, {"song - Buzz -", "Window", kOwn}}, 1,
+         false},
+        {"an engine window of another process first",
+         {{" - Buzz -", "ReBuzzEngine64Class", kOther}, {"song - Buzz -", "BuzzMainWindow", kOwn}}, 1, false},
+        {"only another process's windows",
+         {{" - Buzz -", "ReBuzzEngine64Class", kOther}, {"song - Buzz -", "Window", kOther}}, -1, false},
+        {"this process's engine window behind another's",
+         {{" - Buzz -", "ReBuzzEngine32Class", kOther}, {" - Buzz -", "ReBuzzEngine64Class", kOwn}}, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake_desktop::Reset();
+        std::vector<HWND> made;
+        std::vector<HWND> views;
+        for (const Window& w : c.desktop) {
+            made.push_back(fake_desktop::Create(w.title));
+            made.back()->className = w.className;
+            made.back()->processId = w.process;
+            views.push_back(ViewUnder(made.back()));
+        }
+        HostWindows fresh;
+        fresh.Lookup();
+        EXPECT_EQ(fresh.MainWindow(), c.main < 0 ? nullptr : made[static_cast<std::size_t>(c.main)]);
+        EXPECT_EQ(fresh.MachineView(), c.main < 0 ? nullptr : views[static_cast<std::size_t>(c.main)]);
+        EXPECT_EQ(fresh.MainWindowIsReBuzzEngine(), c.engine);
+        fresh.RepaintMachineView();
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            if (c.desktop[i].process == kOwn) continue;
+            EXPECT_EQ(made[i]->titleReads + made[i]->classReads, 0) << "window " << i << " was read";
+            EXPECT_EQ(views[i]->repaints, 0) << "window " << i << "'s view was repainted";
+        }
+    }
 }
 
 TEST_F(HostWindowsTest, UnreadableTitleCountsAsEmptyAndTheSearchGoesOn) {
@@ -188,7 +234,7 @@ TEST_F(HostWindowsTest, OnlyTheMainWindowsClassIsReadAndOnlyOnce) {
     windows.Lookup();
     EXPECT_EQ(windows.MainWindow(), nullptr);
     EXPECT_EQ(engineLike->classReads, 0);
-    EXPECT_FALSE(windows.IsReBuzz());
+    EXPECT_FALSE(windows.MainWindowIsReBuzzEngine());
 
     HWND main = fake_desktop::Create(" - Buzz -");
     main->className = "ReBuzzEngine32Class";
@@ -196,7 +242,7 @@ TEST_F(HostWindowsTest, OnlyTheMainWindowsClassIsReadAndOnlyOnce) {
     windows.Lookup();
     windows.Lookup();
     EXPECT_EQ(windows.MainWindow(), main);
-    EXPECT_TRUE(windows.IsReBuzz());
+    EXPECT_TRUE(windows.MainWindowIsReBuzzEngine());
     EXPECT_EQ(main->classReads, 1);
     EXPECT_EQ(engineLike->classReads + child->classReads, 0);
 }

@@ -339,7 +339,7 @@ TEST_F(Lifecycle, PositionsWithoutAResultDoNothing) {
         &MachineOpsExt::Slot33, &MachineOpsExt::Slot34, &MachineOpsExt::Slot35, &MachineOpsExt::Slot36,
         &MachineOpsExt::Slot37, &MachineOpsExt::Slot38, &MachineOpsExt::Slot39, &MachineOpsExt::Slot40,
         &MachineOpsExt::Slot41, &MachineOpsExt::Slot42, &MachineOpsExt::Slot43, &MachineOpsExt::Slot44,
-        &MachineOpsExt::Slot45, &MachineOpsExt::Slot46, &MachineOpsExt::Slot47, &MachineOpsExt::Slot48,
+        &MachineOpsExt::ImportFinished, &MachineOpsExt::Slot46, &MachineOpsExt::Slot47, &MachineOpsExt::Slot48,
         &MachineOpsExt::Slot49, &MachineOpsExt::Slot50, &MachineOpsExt::Slot51, &MachineOpsExt::Slot52};
     for (auto position : noArguments) (ext.*position)();
     EXPECT_EQ(host.calls.size(), afterInit);

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "host_kit/block.h"
 #include "machine/host_windows.h"
 #include "machine/keeper_machine.h"
 #include "persist/pending_list.h"
@@ -52,6 +53,15 @@ inline Bytes FullBlock(std::int32_t position, const std::vector<Entry>& records)
     return block;
 }
 
+// A block as a full save writes it: the position, then one record per (name, mute
+// byte), each name with its zero.
+inline Bytes BlockOf(std::int32_t position, const std::vector<std::pair<std::string, int>>& records) {
+    host_kit::Block block;
+    block.Version().Pos(position);
+    for (const auto& [name, mute] : records) block.Record(name, static_cast<std::uint8_t>(mute));
+    return block.Terminator().bytes;
+}
+
 // The calls of init on a host that offers the extended services, in their order,
 // before it reads the block.
 inline std::vector<std::string> InitCalls(const HostDouble& host, KeeperMachine& machine) {
@@ -69,24 +79,28 @@ protected:
     void SetUp() override { ResetPlatform(); }
     void TearDown() override { ResetPlatform(); }
 
-    // Constructed with this test's own window handles, the services filled in; not yet initialised.
-    MachinePtr Create(HostDouble& host) {
-        MachinePtr machine(new (std::nothrow) KeeperMachine(windows));
+    // Constructed with this test's own window handles, or with the given ones (a
+    // process of its own), the services filled in; not yet initialised.
+    MachinePtr Create(HostDouble& host) { return Create(host, windows); }
+    static MachinePtr Create(HostDouble& host, HostWindows& processWindows) {
+        MachinePtr machine(new (std::nothrow) KeeperMachine(processWindows));
         if (!machine) std::abort();  // a test machine is a few hundred bytes
         machine->services = &host;
         return machine;
     }
 
     // A new machine: init without a block.
-    MachinePtr Fresh(HostDouble& host) {
-        MachinePtr machine = Create(host);
+    MachinePtr Fresh(HostDouble& host) { return Fresh(host, windows); }
+    static MachinePtr Fresh(HostDouble& host, HostWindows& processWindows) {
+        MachinePtr machine = Create(host, processWindows);
         machine->Init(nullptr);
         return machine;
     }
 
     // A machine of a loaded song: init with this block.
-    MachinePtr Loaded(HostDouble& host, const Bytes& block) {
-        MachinePtr machine = Create(host);
+    MachinePtr Loaded(HostDouble& host, const Bytes& block) { return Loaded(host, block, windows); }
+    static MachinePtr Loaded(HostDouble& host, const Bytes& block, HostWindows& processWindows) {
+        MachinePtr machine = Create(host, processWindows);
         BlockInputStream input(block);
         machine->Init(&input);
         return machine;

@@ -205,19 +205,24 @@ TEST_F(NameSinkTest, TheMuteByteMovesBetweenHostVersions) {
     }
 }
 
-// The sink captures only while save's own listing runs: a host that writes into the
-// sink it was handed after that listing has returned reaches the restore path.
-TEST_F(NameSinkTest, CaptureEndsWithTheSavesListing) {
+// The sink listens only while a listing of the machine's runs: a host that writes
+// into the sink it was handed after save's listing has returned records nothing and
+// restores nothing (the pending list is touched by the restore's listing alone).
+TEST_F(NameSinkTest, TheSinkListensOnlyWhileAListingRuns) {
     HostDouble host;
     host.Add("Kick", 0);
     MachinePtr machine = Loaded(host, FullBlock(0, {{Stored("Kick"), 3}}));
     EXPECT_EQ(Saved(*machine), FullBlock(0, {{Stored("Kick"), 3}}));
     ASSERT_EQ(host.sinks.size(), 1u);
     const std::size_t afterSave = host.calls.size();
+    host.MuteOf("Kick") = 0;
     host.sinks[0]->Write("Kick", 5);
-    EXPECT_EQ(host.MuteOf("Kick"), 3);
-    EXPECT_TRUE(machine->Pending().Empty());
-    EXPECT_EQ(host.calls.size(), afterSave + 1) << "one lookup, no listing";
+    EXPECT_EQ(host.MuteOf("Kick"), 0);
+    EXPECT_EQ(EntriesOf(machine->Pending()), (std::vector<Entry>{{Stored("Kick"), 3}}));
+    EXPECT_EQ(host.calls.size(), afterSave) << "no lookup";
+    machine->Tick();
+    machine->Tick();
+    EXPECT_EQ(host.MuteOf("Kick"), 3) << "the restore's own listing still gives it back";
 }
 
 TEST_F(NameSinkTest, ANameWithoutAnEntryChangesNothing) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -11,6 +12,7 @@ struct Desktop {
     std::vector<std::unique_ptr<FakeWindow>> windows;
     std::vector<FakeWindow*> topLevel;
     int enumerations = 0;
+    int processQueries = 0;
     std::vector<ShownMessageBox> messageBoxes;
     std::function<void()> whileMessageBoxOpen;
 };
@@ -103,6 +105,23 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
     return IDOK;
 }
 
+DWORD GetWindowThreadProcessId(HWND window, DWORD* process) {
+    ++TheDesktop().processQueries;
+    if (!window || window->destroyed) {
+        if (process) *process = 0;
+        return 0;
+    }
+    if (process) *process = window->processId;
+    return 0x100;  // the thread that made it
+}
+
+DWORD GetCurrentProcessId() { return fake_desktop::kThisProcess; }
+
+BOOL SwitchToThread() {
+    std::this_thread::yield();
+    return TRUE;
+}
+
 namespace fake_desktop {
 
 void Reset() {
@@ -119,6 +138,7 @@ HWND Create(const std::string& title, HWND parent) {
     desktop.windows.push_back(std::make_unique<FakeWindow>());
     HWND window = desktop.windows.back().get();
     window->title = title;
+    window->processId = kThisProcess;
     (parent ? parent->children : desktop.topLevel).push_back(window);
     return window;
 }
@@ -131,6 +151,8 @@ void Destroy(HWND window) {
 }
 
 int Enumerations() { return TheDesktop().enumerations; }
+
+int ProcessQueries() { return TheDesktop().processQueries; }
 
 const std::vector<ShownMessageBox>& MessageBoxes() { return TheDesktop().messageBoxes; }
 

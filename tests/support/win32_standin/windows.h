@@ -23,6 +23,7 @@ struct FakeWindow;
 using HWND = FakeWindow*;
 using BOOL = int;
 using UINT = unsigned int;
+using DWORD = std::uint32_t;
 using LPARAM = std::intptr_t;
 using WNDENUMPROC = BOOL (*)(HWND, LPARAM);
 struct RECT {
@@ -36,10 +37,14 @@ int GetClassNameA(HWND window, char* buffer, int limit);
 HWND GetWindow(HWND window, UINT relation);
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);
+DWORD GetWindowThreadProcessId(HWND window, DWORD* process);
+DWORD GetCurrentProcessId();
+BOOL SwitchToThread();
 
 // The desktop the stand-in serves.
 struct FakeWindow {
     std::string title;
+    DWORD processId = 0;  // the process that made it: this one unless a test says otherwise
     std::string className = "Window";
     std::vector<FakeWindow*> children;  // top of the Z order first
     int titleReads = 0;
@@ -59,6 +64,11 @@ struct ShownMessageBox {
 };
 
 namespace fake_desktop {
+// The id of the process the code runs in, and of another one beside it.
+constexpr DWORD kThisProcess = 0x1F40;
+constexpr DWORD kOtherProcess = 0x2A10;
+// Calls of GetWindowThreadProcessId since the last Reset.
+int ProcessQueries();
 // Empties the desktop and forgets every count. The windows it held stay in memory,
 // destroyed, so that a handle somebody kept is still safe to pass.
 void Reset();

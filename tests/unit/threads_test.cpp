@@ -1,0 +1,113 @@
+// The machine between the host's two threads: ticks from the audio thread while the
+// user interface's thread writes the About text, ends a load or saves. What the two
+// share is made for it: the text is never read while a restore changes it, the audio
+// thread never waits for the user interface, and the restore runs once. Built with
+// ThreadSanitizer in the threads preset, where any unguarded access fails the run.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/unit/machine_fixture.h"
+
+namespace {
+
+using Threads = MachineTest;
+
+constexpr int kMachines = 64;
+// Enough About texts to meet the restore many times over, few enough to stay quick.
+constexpr int kTextsAtMost = 20000;
+
+std::string Name(int i) { return "Machine " + std::to_string(i); }
+
+// A song of kMachines machines, every stored one muted, every one unmuted now.
+Bytes MutedSong(HostDouble& host) {
+    std::vector<std::pair<std::string, int>> records;
+    for (int i = 0; i < kMachines; ++i) {
+        host.Add(Name(i), 0);
+        records.emplace_back(Name(i), 1);
+    }
+    return BlockOf(0, records);
+}
+
+std::string AboutOf(const KeeperMachine& machine) {
+    char buffer[kAboutTextSize];
+    BoundedText text(buffer);
+    machine.WriteAbout(text);
+    return std::string(text.View());
+}
+
+// The original host: the second tick restores while the user interface keeps writing
+// the About text. Every text is the one before or the one after the whole restore.
+TEST_F(Threads, TheAboutTextNeverSeesAHalfDoneRestore) {
+    HostDouble host;
+    MachinePtr machine = Loaded(host, MutedSong(host));
+    const std::string before = AboutOf(*machine);
+    const std::string after = "it gave back " + std::to_string(kMachines) + " of " + std::to_string(kMachines);
+    ASSERT_NE(before.find("come back as soon as the song starts playing"), std::string::npos) << before;
+
+    std::atomic<bool> restored{false};
+    std::atomic<int> ticks{0};
+    std::thread audio([&] {
+        while (machine->TickCounter() <= 0) {
+            machine->Tick();
+            ticks.fetch_add(1, std::memory_order_relaxed);
+        }
+        for (int i = 0; i < 100; ++i) machine->Tick();  // after the restore: one comparison each
+        restored.store(true, std::memory_order_release);
+    });
+    int seenBefore = 0;
+    int seenAfter = 0;
+    std::vector<std::string> torn;
+    for (int i = 0; i < kTextsAtMost && !restored.load(std::memory_order_acquire); ++i) {
+        const std::string text = AboutOf(*machine);
+        if (text == before) {
+            ++seenBefore;
+        } else if (text.find(after) != std::string::npos) {
+            ++seenAfter;
+        } else if (torn.size() < 3) {
+            torn.push_back(text);
+        }
+    }
+    audio.join();
+
+    EXPECT_TRUE(torn.empty()) << "a text of neither state:\n" << (torn.empty() ? "" : torn.front());
+    EXPECT_EQ(host.Count("ListMachineNames"), 1u) << "the restore ran once";
+    for (int i = 0; i < kMachines; ++i) EXPECT_EQ(host.MuteOf(Name(i)), 1) << Name(i);
+    EXPECT_GE(ticks.load(), 2) << "the restore came on the second tick or later";
+    EXPECT_NE(AboutOf(*machine).find(after), std::string::npos);
+    std::printf("  %d texts before the restore, %d after, %d ticks up to it\n", seenBefore, seenAfter, ticks.load());
+}
+
+// ReBuzz: ticks go on the whole time while the user interface writes the About text,
+// ends the load with ImportFinished and saves; the ticks restore nothing and ask the
+// host nothing, and the restore of ImportFinished runs once.
+TEST_F(Threads, InReBuzzTicksGoOnWhileTheLoadEnds) {
+    HWND engine = fake_desktop::Create(" - Buzz -");
+    engine->className = "ReBuzzEngine64Class";
+    HostDouble host(66, HostShape::ReBuzz);
+    const Bytes block = MutedSong(host);
+    MachinePtr machine = Loaded(host, block);
+    const std::size_t afterInit = host.calls.size();
+
+    std::atomic<bool> stop{false};
+    std::thread audio([&] {
+        while (!stop.load(std::memory_order_acquire)) machine->Tick();
+    });
+    for (int i = 0; i < 200; ++i) AboutOf(*machine);
+    EXPECT_EQ(host.calls.size(), afterInit) << "no tick called the host";
+    EXPECT_EQ(Saved(*machine), block) << "before the load's end, the stored states";
+    machine->ImportFinished();
+    for (int i = 0; i < 200; ++i) AboutOf(*machine);
+    machine->ImportFinished();
+    stop.store(true, std::memory_order_release);
+    audio.join();
+
+    EXPECT_EQ(host.Count("ListMachineNames"), 2u) << "the save's, then the restore's";
+    EXPECT_EQ(host.Count("MuteMachine"), static_cast<std::size_t>(kMachines));
+    for (int i = 0; i < kMachines; ++i) EXPECT_TRUE(host.Named(Name(i))->muted) << Name(i);
+}
+
+}  // namespace
