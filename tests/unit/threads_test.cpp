@@ -3,6 +3,9 @@
 // share is made for it: the text is never read while a restore changes it, the audio
 // thread never waits for the user interface, and the restore runs once. Built with
 // ThreadSanitizer in the threads preset, where any unguarded access fails the run.
+// Native only: the stand-in desktop plays the engine's window.
+#ifndef _WIN32
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -111,3 +114,5 @@ TEST_F(Threads, InReBuzzTicksGoOnWhileTheLoadEnds) {
 }
 
 }  // namespace
+
+#endif  // _WIN32
