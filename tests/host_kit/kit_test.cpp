@@ -57,6 +57,7 @@ void NamedServicesSitAtTheirPositions() {
         {49, "GetPosition", 0, 0, 0},
         {50, "SetPosition", 1, 16, 0},
         {93, "MuteMachine", 2, kickWord, 1},
+        {121, "RemapLoadedMachineName", 2, static_cast<std::uint32_t>(WordOf(kKick)), 5},
         {122, "IsMachineMuted", 1, kickWord, 0},
     };
     for (const auto& service : services) {

@@ -20,6 +20,10 @@ enum MachineOpsPosition : int {
     kSave = 6,     // (DataOutput* or null)
     kCommand = 8,  // (index of an entry of the command text)
 };
+// Positions of the machine's extended face (the one it registers at init) that hosts call.
+enum MachineOpsExtPosition : int {
+    kImportFinished = 45,  // (): the end of an open, an import or a clone
+};
 constexpr std::size_t kServicesOffset = 20;
 
 class Machine {

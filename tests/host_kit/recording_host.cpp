@@ -56,6 +56,7 @@ void* RecordingHost::ProbeExtendedServices(std::int32_t a, std::int32_t b) {
 
 void RecordingHost::RegisterExtension(void* extension) {
     Log(kRegisterExtension, "RegisterExtension", {WordOf(extension)});
+    registeredExtension = extension;
 }
 
 void* RecordingHost::ThisMachine() {
@@ -104,6 +105,10 @@ bool RecordingHost::IsMachineMuted(void* machine) {
     Log(kIsMachineMuted, "IsMachineMuted", {WordOf(machine)});
     const SongMachine* found = song.OfRecord(machine);
     return found && found->muted;
+}
+
+void RecordingHost::RemapLoadedMachineName(char* name, std::int32_t size) {
+    Log(kRemapLoadedMachineName, "RemapLoadedMachineName", {WordOf(name), size}, name ? name : "");
 }
 
 }  // namespace host_kit

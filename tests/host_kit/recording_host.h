@@ -49,12 +49,14 @@ public:
     void SetPosition(std::int32_t value) override;
     void MuteMachine(void* machine, bool mute) override;
     bool IsMachineMuted(void* machine) override;
+    void RemapLoadedMachineName(char* name, std::int32_t size) override;  // renames nothing
 
     Song song;
     std::int32_t probeAnswer;
     std::int32_t version;
     std::int32_t position = 0;
     std::vector<ServiceCall> calls;
+    void* registeredExtension = nullptr;  // the face RegisterExtension was last given
 
 protected:
     // Records one call, as each service does first.

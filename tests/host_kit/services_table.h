@@ -173,8 +173,9 @@ public:
     virtual void Slot118() { Unexpected(118); }
     virtual void Slot119() { Unexpected(119); }
     virtual void Slot120() { Unexpected(120); }
-    // 121: the name, in its buffer of the given size, as an import renamed it; a host
-    // that renamed nothing leaves the buffer as it is
+
+    // 121: (name buffer, its size): the name as the host renamed the machine on an
+    // import, copied in place and cut to size - 1; a name it did not rename stays
     virtual void RemapLoadedMachineName(char* /*name*/, std::int32_t /*size*/) {}
 
     // 122: that machine's mute state, in AL

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host_kit/scenarios.h"
+#include "host_kit/song.h"
 
 namespace rebuzz {
 
@@ -15,10 +16,25 @@ struct HostCase {
     const char* shape;  // what the process stands for, printed before it runs
     void (*setUp)();    // the windows; a situation it cannot make ends the process (Abort)
     std::vector<host_kit::Scenario> scenarios;
-    bool roundTrip = false;  // takes the paths of the round trip's two block files
+    bool roundTrip = false;       // takes the paths of the round trip's two block files
+    void (*tearDown)() = nullptr;  // after the scenarios: ends what the set-up started
 };
 
 const std::vector<HostCase>& HostCases();
+
+// The machine's name, as the host shows it and titles its About box.
+constexpr char kMachineTitle[] = "Velkor Sorvane";
+// The original host's records: large enough for byte 233, and still right before a
+// no-access page, so that a byte past them faults there too.
+constexpr host_kit::RecordShape kOriginalRecords{512, host_kit::RecordPlacement::BeforeNoAccessPage};
+
+// The scenarios, by the host's shape.
+std::vector<host_kit::Scenario> ReBuzzScenarios();      // a save, the About box and ReBuzzLoadScenarios
+std::vector<host_kit::Scenario> ReBuzzLoadScenarios();  // an open, an import, a clone
+std::vector<host_kit::Scenario> OriginalScenarios();
+std::vector<host_kit::Scenario> RoundTripOriginalSaves();
+std::vector<host_kit::Scenario> RoundTripReBuzzOpensAndSaves();
+std::vector<host_kit::Scenario> RoundTripOriginalLoads();
 
 // The round trip hands its blocks on through two files: the block that the original
 // host saves, which ReBuzz loads, and the block that ReBuzz saves, which the original

@@ -9,10 +9,8 @@ void DrivenMachine::Call(const char* name, int position, std::initializer_list<s
     stacks_.push_back({std::string("the machine's ") + name, call.espDelta, call.clobbered});
 }
 
-void DrivenMachine::ImportFinished(void* extension) {
-    constexpr int kImportFinished = 45;
-    void* const* table = *static_cast<void* const* const*>(extension);
-    const CallRecord call = RawThisCall(table[kImportFinished], extension, {});
+void DrivenMachine::ImportFinished(const void* extendedFace) {
+    const CallRecord call = RawThisCall(TableEntry(extendedFace, host_kit::kImportFinished), extendedFace, {});
     stacks_.push_back({"the machine's ImportFinished", call.espDelta, call.clobbered});
 }
 

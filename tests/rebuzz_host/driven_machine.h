@@ -20,8 +20,8 @@ public:
     void Tick() { Call("Tick", host_kit::kTick, {}); }
     void Save(host_kit::DataOutput* output) { Call("Save", host_kit::kSave, {Word(output)}); }
     void Command(std::int32_t index) { Call("Command", host_kit::kCommand, {static_cast<std::uint32_t>(index)}); }
-    // Position 45 of the extended face that the machine registered: the load has ended.
-    void ImportFinished(void* extension);
+    // Through the extended face that the machine registered at init, as the host holds it.
+    void ImportFinished(const void* extendedFace);
 
 private:
     static std::uint32_t Word(const void* pointer) { return static_cast<std::uint32_t>(host_kit::WordOf(pointer)); }

@@ -3,6 +3,7 @@
 // so every shape of host windows is a process of its own:
 //   rebuzz_host_test <dll>                       runs every case, each in a fresh process
 //   rebuzz_host_test <dll> <case> [<block> <block>]  runs one case in this process
+//   rebuzz_host_test - hold_window <class> <id>  holds another process's window for a case
 #include <windows.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "cases.h"
+#include "foreign_window.h"
 #include "host_kit/case_processes.h"
 #include "host_kit/expect.h"
 
@@ -25,7 +27,9 @@ int RunOne(int argc, char** argv) {
             rebuzz::g_reBuzzBlockFile = argv[4];
         }
         hostCase.setUp();
-        return host_kit::RunScenarios(2, argv, hostCase.scenarios);
+        const int status = host_kit::RunScenarios(2, argv, hostCase.scenarios);
+        if (hostCase.tearDown) hostCase.tearDown();
+        return status;
     }
     host_kit::Abort("no case named " + name);
 }
@@ -37,6 +41,7 @@ int main(int argc, char** argv) {
         std::printf("usage: %s <dll> [case [block files]]\n", argv[0]);
         return 2;
     }
+    if (argc >= 5 && std::string(argv[2]) == rebuzz::kHoldWindowArgument) return rebuzz::HoldWindow(argv[3], argv[4]);
     if (argc >= 3) return RunOne(argc, argv);
 
     char temp[MAX_PATH] = {};

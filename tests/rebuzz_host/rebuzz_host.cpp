@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -15,6 +16,7 @@ extern "C" {
 // The C++ bodies of positions 93 and 122, which the stubs below hand the call to.
 void* g_muteMachineBody = nullptr;
 void* g_isMachineMutedBody = nullptr;
+void* g_remapLoadedMachineNameBody = nullptr;
 // Where the machine's call of 122 returns to, while the stub holds the return.
 void* g_isMachineMutedReturn = nullptr;
 // The host whose table holds the stubs.
@@ -25,38 +27,37 @@ void ReBuzzNoteEntry(std::uint32_t position, const void* self, const std::uint32
 }
 void ReBuzzMuteMachineEntry();
 void ReBuzzIsMachineMutedEntry();
+void ReBuzzRemapLoadedMachineNameEntry();
 }
 
 // thiscall entry points: ECX the services object, the arguments above the return
 // address, popped by the callee. Each notes ECX and the stack (pointing at the
 // return address) first, then hands the untouched call to the C++ body. 122 takes the
 // return back from its body, so as to dirty EAX above AL before the machine sees it.
+// 121 is shaped as 93: two argument slots, no result.
 asm(R"(
     .text
-    .globl _ReBuzzMuteMachineEntry
-    .def _ReBuzzMuteMachineEntry; .scl 2; .type 32; .endef
-_ReBuzzMuteMachineEntry:
+    .macro REBUZZ_ENTRY name, position
+    .globl _\name
+    .def _\name; .scl 2; .type 32; .endef
+_\name:
     pushl %ecx
     leal 4(%esp), %eax
     pushl %eax
     pushl %ecx
-    pushl $93
+    pushl $\position
     call _ReBuzzNoteEntry
     addl $12, %esp
     popl %ecx
+    .endm
+
+    REBUZZ_ENTRY ReBuzzMuteMachineEntry, 93
     jmp *_g_muteMachineBody
 
-    .globl _ReBuzzIsMachineMutedEntry
-    .def _ReBuzzIsMachineMutedEntry; .scl 2; .type 32; .endef
-_ReBuzzIsMachineMutedEntry:
-    pushl %ecx
-    leal 4(%esp), %eax
-    pushl %eax
-    pushl %ecx
-    pushl $122
-    call _ReBuzzNoteEntry
-    addl $12, %esp
-    popl %ecx
+    REBUZZ_ENTRY ReBuzzRemapLoadedMachineNameEntry, 121
+    jmp *_g_remapLoadedMachineNameBody
+
+    REBUZZ_ENTRY ReBuzzIsMachineMutedEntry, 122
     popl %eax
     movl %eax, _g_isMachineMutedReturn
     pushl $1f
@@ -110,8 +111,10 @@ ReBuzzHost::ReBuzzHost()
     std::memcpy(table_.data(), own, sizeof(void*) * table_.size());
     g_muteMachineBody = own[host_kit::kMuteMachine];
     g_isMachineMutedBody = own[host_kit::kIsMachineMuted];
+    g_remapLoadedMachineNameBody = own[host_kit::kRemapLoadedMachineName];
     table_[host_kit::kMuteMachine] = reinterpret_cast<void*>(&ReBuzzMuteMachineEntry);
     table_[host_kit::kIsMachineMuted] = reinterpret_cast<void*>(&ReBuzzIsMachineMutedEntry);
+    table_[host_kit::kRemapLoadedMachineName] = reinterpret_cast<void*>(&ReBuzzRemapLoadedMachineNameEntry);
     *reinterpret_cast<void***>(static_cast<host_kit::HostServicesTable*>(this)) = table_.data();
     g_stubHost = this;
     faultNamer_ = AddVectoredExceptionHandler(1, &NameTheRecordByte);
@@ -230,9 +233,19 @@ bool ReBuzzHost::IsMachineMuted(void* machine) {
     return found && found->muted;
 }
 
+void ReBuzzHost::RemapLoadedMachineName(char* name, std::int32_t size) {
+    calls.push_back({host_kit::kRemapLoadedMachineName, "RemapLoadedMachineName", {Word(name), size}, name ? name : ""});
+    if (!name || size < 1) return;  // the engine's copy would run wild here; the checks name it
+    const auto found = newNames.find(name);
+    if (found == newNames.end()) return;
+    const std::size_t length = std::min(found->second.size(), static_cast<std::size_t>(size - 1));
+    std::memcpy(name, found->second.data(), length);
+    name[length] = '\0';
+}
+
 void ReBuzzHost::Unexpected(int position) {
     // A numbered slot takes no arguments: after it the stack may be off. End here.
-    host_kit::ExpectHolds("service positions called", false, "only 16 29 34 39 43 44 48 49 50 93 122",
+    host_kit::ExpectHolds("service positions called", false, "only 16 29 34 39 43 44 48 49 50 93 121 122",
                           "position " + std::to_string(position));
     std::printf("FAIL (the process ends: the machine's stack may be off)\n");
     std::fflush(stdout);
@@ -244,7 +257,7 @@ void ReBuzzHost::NoteEntry(int position, const void* self, const std::uint32_t* 
     seen.position = position;
     seen.thisWasHost = self == static_cast<const host_kit::HostServicesTable*>(this);
     seen.record = stack[1];
-    seen.second = position == host_kit::kMuteMachine ? stack[2] : 0;
+    seen.second = position == host_kit::kIsMachineMuted ? 0 : stack[2];
     entries.push_back(seen);
 }
 

@@ -13,6 +13,11 @@
 //   the machine by it. Their entry points are the host's own thiscall stubs: they
 //   note what ECX and the argument slots held, and 122 gives its answer in AL with
 //   the rest of EAX dirty, as a compiled bool result may leave it.
+// - The engine keeps the dictionary of new names that the host sent it last (old name
+//   to new, for every machine an import brought in; empty on an open). Through
+//   RemapLoadedMachineName (121, behind a stub as well) it copies the new name of a
+//   name it holds over the machine's buffer, cut to the buffer's size - 1, and leaves
+//   any other name alone.
 // - Every Write that the host makes on the machine's name sink is called with the
 //   stack measured: the callee must pop exactly its two arguments and give back
 //   EBX, ESI and EDI.
@@ -34,10 +39,10 @@ constexpr std::int32_t kReBuzzVersion = 66;
 
 // What one of the host's own entry points saw as the machine called it.
 struct EntrySeen {
-    int position = 0;           // 93 or 122
+    int position = 0;           // 93, 121 or 122
     bool thisWasHost = false;   // ECX held the services object
-    std::uint32_t record = 0;   // the first argument slot
-    std::uint32_t second = 0;   // 93: the bool slot, as the whole 32-bit word
+    std::uint32_t record = 0;   // the first argument slot: a record, or 121's name buffer
+    std::uint32_t second = 0;   // 93: the bool slot, as the whole 32-bit word; 121: the size
 };
 
 // One call into the machine, with the stack measured around it.
@@ -64,10 +69,14 @@ public:
     void ListMachineNames(host_kit::DataOutput* sink) override;
     void MuteMachine(void* machine, bool mute) override;
     bool IsMachineMuted(void* machine) override;
+    void RemapLoadedMachineName(char* name, std::int32_t size) override;
     void Unexpected(int position) override;
 
     // Every record holds the bytes it was made with (the test's own reads open them).
     bool RecordsUntouched(std::string& seen);
+
+    // The dictionary the engine holds: old name to new name.
+    std::map<std::string, std::string> newNames;
 
     std::vector<EntrySeen> entries;
     std::vector<StackSeen> stacks;
