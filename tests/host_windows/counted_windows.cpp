@@ -4,6 +4,7 @@
 #include <map>
 
 #include "host_kit/hex.h"
+#include "host_kit/message_pump.h"
 
 namespace {
 
@@ -122,23 +123,7 @@ std::vector<HWND> Painted() {
 void Settle() {
     for (HWND window : TheRegistry().windows)
         if (IsWindow(window)) UpdateWindow(window);
-    // Paints from the display may come a little later than the call that caused them.
-    int quietRounds = 0;
-    for (int round = 0; round < 400 && quietRounds < 15; ++round) {
-        MSG message;
-        bool any = false;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            any = true;
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
-        if (any) {
-            quietRounds = 0;
-        } else {
-            ++quietRounds;
-            Sleep(10);
-        }
-    }
+    host_kit::PumpMessagesUntilQuiet(15);
 }
 
 std::vector<HWND> EnumeratedTopLevel(int* allCount) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host_kit/expect.h"
+#include "host_kit/message_pump.h"
 #include "host_kit/window_text.h"
 
 namespace rebuzz {
@@ -144,18 +145,7 @@ bool MachineViewAwaitsPaint() { return g_machineView && GetUpdateRect(g_machineV
 
 void SettleWindows() {
     if (g_mainWindow) UpdateWindow(g_mainWindow);
-    int quietRounds = 0;
-    for (int round = 0; round < 400 && quietRounds < 10; ++round) {
-        MSG message;
-        bool any = false;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            any = true;
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
-        quietRounds = any ? 0 : quietRounds + 1;
-        if (!any) Sleep(10);
-    }
+    host_kit::PumpMessagesUntilQuiet(10);
 }
 
 }  // namespace rebuzz
