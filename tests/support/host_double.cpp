@@ -166,22 +166,3 @@ void HostDouble::RemapLoadedMachineName(char* name, std::int32_t size) {
     std::memcpy(name, renamed->second.data(), length);
     name[length] = '\0';
 }
-
-std::vector<std::uint8_t> Word(std::int32_t value) {
-    const auto u = static_cast<std::uint32_t>(value);
-    return {static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8), static_cast<std::uint8_t>(u >> 16),
-            static_cast<std::uint8_t>(u >> 24)};
-}
-
-std::vector<std::uint8_t> Record(const std::string& nameBytes, std::uint8_t mute) {
-    std::vector<std::uint8_t> record = Word(static_cast<std::int32_t>(nameBytes.size()));
-    record.insert(record.end(), nameBytes.begin(), nameBytes.end());
-    record.push_back(mute);
-    return record;
-}
-
-std::vector<std::uint8_t> Concat(std::initializer_list<std::vector<std::uint8_t>> parts) {
-    std::vector<std::uint8_t> all;
-    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}

@@ -111,8 +111,3 @@ private:
 
 // A pointer as the calls record it.
 std::string PointerText(const void* pointer);
-
-// Little-endian words and bytes, to write blocks in tests as they stand in a song.
-std::vector<std::uint8_t> Word(std::int32_t value);
-std::vector<std::uint8_t> Record(const std::string& nameBytes, std::uint8_t mute);  // n, bytes, mute
-std::vector<std::uint8_t> Concat(std::initializer_list<std::vector<std::uint8_t>> parts);
