@@ -1,0 +1,135 @@
+// An import's renamed names in ReBuzz: the restore takes each stored name as the host
+// renamed it, whatever its length, and when memory runs out for the new names the
+// states left out are counted in the About window.
+#ifndef _WIN32
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/fake_heap.h"
+#include "tests/unit/rebuzz_fixture.h"
+
+namespace {
+
+// An imported song's machines come in renamed where the song it joins has their
+// names: their states go to them, never to the namesakes that were there before.
+// The rules of matching hold for the new names: the front-most entry of a name
+// wins, an entry is taken once, and a match the host cannot find is taken and counted.
+TEST_F(ReBuzz, AnImportedSongsStatesGoToItsRenamedMachines) {
+    HostDouble host(kReBuzzVersion, HostShape::ReBuzz);
+    host.Add("Kick", 0);         // of the song that was open
+    host.Add("Snare", 1);        // of the song that was open
+    host.Add("Kick | 2", 0);     // came in as the import's "Kick"
+    host.Add("Snare | 2", 0);    // came in as the import's "Snare"
+    host.Add("Hat | 2", 0).findable = false;
+    host.Add("Pad", 0);          // the import's, under its own name
+    host.renames = {{"Kick", "Kick | 2"}, {"Snare", "Snare | 2"}, {"Hat", "Hat | 2"}};
+    MachinePtr machine =
+        Loaded(host, BlockOf(0, {{"Kick", 1}, {"Snare", 0}, {"Hat", 1}, {"Pad", 1}, {"Kick", 0}}));
+    machine->ImportFinished();
+
+    EXPECT_FALSE(host.Named("Kick")->muted) << "the namesake keeps its state";
+    EXPECT_TRUE(host.Named("Snare")->muted) << "the namesake keeps its state";
+    EXPECT_TRUE(host.Named("Kick | 2")->muted);
+    EXPECT_FALSE(host.Named("Snare | 2")->muted);
+    EXPECT_TRUE(host.Named("Pad")->muted);
+    EXPECT_EQ(host.CallsNamed("MuteMachine"), (Calls{"MuteMachine(Kick | 2, true)", "MuteMachine(Pad, true)"}));
+    EXPECT_EQ(host.CallsNamed("IsMachineMuted"),
+              (Calls{"IsMachineMuted(Kick | 2)", "IsMachineMuted(Snare | 2)", "IsMachineMuted(Pad)"}))
+        << "the current song's machines are never asked";
+    EXPECT_EQ(EntriesOf(machine->Pending()), (std::vector<Entry>{{Stored("Kick | 2"), 0}}))
+        << "the second entry of a name stays, under its new name";
+    EXPECT_EQ(machine->Reading().records, 5u);
+
+    char buffer[kAboutTextSize];
+    BoundedText text(buffer);
+    machine->WriteAbout(text);
+    const std::string about(text.View());
+    EXPECT_NE(about.find("it gave back 3 of 5 stored mute states.\n"
+                         "1 stored machine matched a machine of the song that the host could not find.\n"),
+              std::string::npos)
+        << about;
+    EXPECT_NE(about.find("\"Kick | 2\""), std::string::npos) << about;
+}
+
+// The host cuts a new name to the buffer it is given, less one byte for the zero:
+// the buffer holds any name it may give back, however long the stored one was.
+TEST_F(ReBuzz, ANewNameLongerThanTheStoredOneComesBackWhole) {
+    const std::string stored(kNameSizeLimit - 1, 'k');  // the longest name the reader takes
+    const std::string renamed = stored + " | 12";
+    HostDouble host(kReBuzzVersion, HostShape::ReBuzz);
+    host.Add(stored, 0);
+    host.Add(renamed, 0);
+    host.renames = {{stored, renamed}};
+    MachinePtr machine = Loaded(host, BlockOf(0, {{stored, 1}}));
+    machine->ImportFinished();
+    EXPECT_TRUE(host.Named(renamed)->muted);
+    EXPECT_FALSE(host.Named(stored)->muted);
+    EXPECT_TRUE(machine->Pending().Empty());
+}
+
+// When no memory is left for the new names, the entries renamed so far are given
+// back, the rest are left out, and the About window counts them.
+TEST_F(ReBuzz, WithoutMemoryForTheNewNamesTheRestLeftOutAreCounted) {
+    HostDouble host(kReBuzzVersion, HostShape::ReBuzz);
+    std::vector<std::pair<std::string, int>> stored;
+    for (int i = 0; i < 300; ++i) {
+        host.Add("Machine " + std::to_string(i), 0);
+        stored.emplace_back("Machine " + std::to_string(i), 1);
+    }
+    MachinePtr machine = Loaded(host, BlockOf(0, stored));
+    fake_heap::Reset();
+    // The buffer for a new name, then the first room the renamed list takes (its two
+    // tables), is all it gets.
+    fake_heap::RefuseFrom(3);
+    machine->ImportFinished();
+    const std::size_t asked = fake_heap::Requests();
+    fake_heap::Reset();
+    ASSERT_GT(asked, 3u) << "the renamed list needed more than its first room";
+
+    const std::size_t muted = host.Count("MuteMachine");
+    ASSERT_GT(muted, 0u);
+    ASSERT_LT(muted, stored.size());
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        EXPECT_EQ(host.song[i].muted, i < muted) << host.song[i].name << ": the front ones, in stored order";
+    EXPECT_EQ(host.Count("RemapLoadedMachineName"), muted + 1) << "renaming stops at the first entry without room";
+    char buffer[kAboutTextSize];
+    BoundedText text(buffer);
+    machine->WriteAbout(text);
+    const std::string about(text.View());
+    EXPECT_NE(about.find("it gave back " + std::to_string(muted) + " of 300 stored mute states.\n" +
+                         std::to_string(300 - muted) +
+                         " stored mute states could not be given back: no memory was left for the names the host "
+                         "gave them."),
+              std::string::npos)
+        << about;
+    EXPECT_EQ(about.find("Every stored machine was found"), std::string::npos) << about;
+}
+
+// Without memory even for the buffer that takes a new name, nothing is renamed and
+// nothing given back, and the About window counts every stored state.
+TEST_F(ReBuzz, WithoutMemoryForTheNameBufferNothingIsGivenBack) {
+    HostDouble host(kReBuzzVersion, HostShape::ReBuzz);
+    host.Add("Kick", 0);
+    MachinePtr machine = Loaded(host, BlockOf(0, {{"Kick", 1}, {"Snare", 1}}));
+    fake_heap::Reset();
+    fake_heap::RefuseFrom(0);
+    machine->ImportFinished();
+    fake_heap::Reset();
+
+    EXPECT_EQ(host.Count("RemapLoadedMachineName"), 0u);
+    EXPECT_EQ(host.Count("MuteMachine"), 0u);
+    EXPECT_FALSE(host.Named("Kick")->muted);
+    char buffer[kAboutTextSize];
+    BoundedText text(buffer);
+    machine->WriteAbout(text);
+    EXPECT_NE(std::string(text.View()).find("2 stored mute states could not be given back"), std::string::npos)
+        << text.View();
+}
+
+}  // namespace
+
+#endif  // _WIN32
