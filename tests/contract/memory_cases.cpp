@@ -1,6 +1,7 @@
 // The memory that the module takes from the C runtime, watched through its imports:
 // destroy gives back what creation and init took, and creation without memory
 // fails cleanly.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -42,11 +43,16 @@ void DestroyFreesWhatCreationTook(const KeeperDll& dll) {
         ContractHost host;
         InputStream input(block);
         allocation_watch::Reset();
-        void* machine = StartMachine(dll, host, &input);  // two pending names, not yet applied
+        // Init reads two pending entries, not yet applied: both lie in the pending list's one
+        // arena, beside its array of the names' keys; with the machine object, three blocks.
+        void* machine = StartMachine(dll, host, &input);
         if (!machine) return;
-        const std::size_t taken = allocation_watch::Outstanding().size();
-        ExpectHolds("the machine and its two pending names", taken >= 3, "at least 3 blocks taken",
-                    std::to_string(taken));
+        const std::vector<void*> taken = allocation_watch::Outstanding();
+        const bool objectTaken = std::find(taken.begin(), taken.end(), machine) != taken.end();
+        ExpectHolds("the machine object, the pending entries' arena and its name keys",
+                    taken.size() == 3 && objectTaken, "3 blocks taken, the object among them",
+                    std::to_string(taken.size()) + " blocks taken, the object " +
+                        (objectTaken ? "among them" : "not among them"));
         host.calls.clear();
 
         Op(machine, host_kit::kDestroy, {flags});

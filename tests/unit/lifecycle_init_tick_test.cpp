@@ -1,0 +1,190 @@
+// The machine's start and its ticks as the host drives them: creation, init with and
+// without a block, what each calls of the host, the tick counter that schedules the
+// one restore on the second tick after a load, and instances that keep apart.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "host_kit/block.h"
+#include "module/entry_points.h"
+#include "tests/unit/lifecycle_fixture.h"
+
+namespace {
+
+using host_kit::Block;
+
+TEST_F(Lifecycle, CreateMachineGivesDistinctMachinesInTheirNewState) {
+    MachineOps* made[3] = {CreateMachine(), CreateMachine(), CreateMachine()};
+    for (MachineOps* ops : made) {
+        ASSERT_NE(ops, nullptr);
+        auto* machine = static_cast<KeeperMachine*>(ops);
+        EXPECT_EQ(machine->TickCounter(), -1);
+        EXPECT_TRUE(machine->Pending().Empty());
+        EXPECT_EQ(machine->HostVersionField(), 0);
+        EXPECT_EQ(machine->reserved1, nullptr);
+        EXPECT_EQ(machine->reserved2, nullptr);
+    }
+    EXPECT_NE(made[0], made[1]);
+    EXPECT_NE(made[1], made[2]);
+    EXPECT_NE(made[0], made[2]);
+    for (MachineOps* ops : made) ops->Destroy(1);
+}
+
+TEST_F(Lifecycle, InitCallsTheHostInOrderThenReadsTheBlock) {
+    HostDouble host(3);
+    MachinePtr machine = Loaded(host, Block().Version().Pos(5).Terminator().bytes);
+    std::vector<std::string> expected = InitCalls(host, *machine);
+    expected.push_back("SetPosition(5)");  // the block is read last
+    EXPECT_EQ(host.calls, expected);
+    EXPECT_EQ(host.registered, machine->ExtendedFace());
+    EXPECT_EQ(machine->HostVersionField(), 3);
+}
+
+TEST_F(Lifecycle, InitOfANewMachineReadsNothing) {
+    HostDouble host;
+    MachinePtr machine = Fresh(host);
+    EXPECT_EQ(host.calls.size(), 5u);
+    EXPECT_EQ(host.calls.back(), "HostVersion()");
+    EXPECT_EQ(machine->TickCounter(), 1);
+}
+
+// The tick counter schedules the one restore: the second tick after a load lists the
+// machine names; a new machine never does, and init with a block leaves the counter.
+TEST_F(Lifecycle, TickCounterSchedulesTheOneRestore) {
+    struct Step {
+        char event;  // 'N' init without a block, 'L' init with a block, 'T' tick
+        int counterAfter;
+        std::size_t listingsAfter;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"loaded, then ticks", {{'L', -1, 0}, {'T', 0, 0}, {'T', 1, 1}, {'T', 1, 1}, {'T', 1, 1}}},
+        {"new, then ticks", {{'N', 1, 0}, {'T', 1, 0}, {'T', 1, 0}}},
+        {"tick before a new init", {{'T', 0, 0}, {'N', 1, 0}, {'T', 1, 0}}},
+        {"tick before a load", {{'T', 0, 0}, {'L', 0, 0}, {'T', 1, 1}, {'T', 1, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostDouble host;
+        host.Add("Kick");
+        MachinePtr machine = Create(host);
+        EXPECT_EQ(machine->TickCounter(), -1);
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE(std::string(1, step.event));
+            if (step.event == 'T') {
+                machine->Tick();
+            } else if (step.event == 'N') {
+                machine->Init(nullptr);
+            } else {
+                BlockInputStream input(KickBlock(0));
+                machine->Init(&input);
+            }
+            EXPECT_EQ(machine->TickCounter(), step.counterAfter);
+            EXPECT_EQ(host.Count("ListMachineNames"), step.listingsAfter);
+        }
+    }
+}
+
+TEST_F(Lifecycle, OnlyTheSecondTickAfterALoadCallsTheHost) {
+    HostDouble host;
+    host.Add("Kick");
+    MachinePtr machine = Loaded(host, KickBlock(0));
+    const std::size_t afterInit = host.calls.size();
+
+    machine->Tick();
+    EXPECT_EQ(host.calls.size(), afterInit);
+    EXPECT_EQ(host.MuteOf("Kick"), 0);
+
+    machine->Tick();
+    const std::vector<std::string> restore(host.calls.begin() + static_cast<std::ptrdiff_t>(afterInit),
+                                           host.calls.end());
+    EXPECT_EQ(restore, (std::vector<std::string>{"ListMachineNames(" + PointerText(machine->Sink()) + ")",
+                                                 "FindMachine(Kick)"}));
+    EXPECT_EQ(host.MuteOf("Kick"), 1);
+
+    for (int i = 0; i < 3; ++i) machine->Tick();
+    EXPECT_EQ(host.calls.size(), afterInit + 2);
+}
+
+TEST_F(Lifecycle, AnOldBlockStillListsNamesOnTheSecondTick) {
+    HostDouble host;
+    host.Add("Kick", 4);
+    MachinePtr machine = Loaded(host, Block().Version(999).Record("Kick", 1).Terminator().bytes);
+    machine->Tick();
+    machine->Tick();
+    EXPECT_EQ(host.Count("ListMachineNames"), 1u);
+    EXPECT_EQ(host.Count("FindMachine"), 0u);  // nothing pending, nothing looked up
+    EXPECT_EQ(host.MuteOf("Kick"), 4);
+}
+
+TEST_F(Lifecycle, TwoInstancesKeepSeparateState) {
+    HostDouble hostA;
+    hostA.Add("Kick");
+    hostA.Add("Snare");
+    HostDouble hostB;
+    hostB.Add("Kick");
+    hostB.Add("Snare");
+    MachinePtr a = Loaded(hostA, KickBlock(11));
+    MachinePtr b = Loaded(hostB, Block().Version().Pos(22).Record("Snare", 2).Terminator().bytes);
+    EXPECT_EQ(hostA.position, 11);
+    EXPECT_EQ(hostB.position, 22);
+
+    a->Tick();
+    a->Tick();
+    b->Tick();
+    EXPECT_EQ(a->TickCounter(), 1);
+    EXPECT_EQ(b->TickCounter(), 0);
+    EXPECT_TRUE(a->Pending().Empty());
+    EXPECT_EQ(EntriesOf(b->Pending()), (std::vector<Entry>{{Stored("Snare"), 2}}));
+    EXPECT_EQ(hostA.MuteOf("Kick"), 1);
+    EXPECT_EQ(hostB.MuteOf("Kick"), 0);
+
+    b->Tick();
+    EXPECT_EQ(hostB.MuteOf("Snare"), 2);
+    EXPECT_EQ(hostA.MuteOf("Snare"), 0);
+    EXPECT_EQ(hostA.Count("ListMachineNames"), 1u);
+    EXPECT_EQ(hostB.Count("ListMachineNames"), 1u);
+}
+
+#ifndef _WIN32
+// The native stand-in desktop lets the test see the repaint requests.
+TEST_F(Lifecycle, TheRestoreRepaintsTheMachineViewOnceForEachInstance) {
+    HWND main = fake_desktop::Create("Song - Buzz - demo");
+    HWND machines = fake_desktop::Create("Machines", main);
+    HWND view = fake_desktop::Create("", machines);
+
+    HostDouble hostA;
+    HostDouble hostB;
+    MachinePtr a = Loaded(hostA, Block().Version().Pos(0).Terminator().bytes);
+    MachinePtr b = Loaded(hostB, Block().Version(999).bytes);
+    a->Tick();
+    b->Tick();
+    EXPECT_EQ(view->repaints, 0);
+    a->Tick();
+    EXPECT_EQ(view->repaints, 1);
+    b->Tick();
+    EXPECT_EQ(view->repaints, 2);
+    a->Tick();
+    b->Tick();
+    EXPECT_EQ(view->repaints, 2);
+    EXPECT_EQ(main->repaints + machines->repaints, 0);
+}
+
+TEST_F(Lifecycle, ANewMachineNeverRepaints) {
+    HWND main = fake_desktop::Create("- Buzz -");
+    HWND machines = fake_desktop::Create("Machines", main);
+    HWND view = fake_desktop::Create("", machines);
+    HostDouble host;
+    MachinePtr machine = Fresh(host);
+    for (int i = 0; i < 3; ++i) machine->Tick();
+    EXPECT_EQ(windows.MachineView(), view);
+    EXPECT_EQ(view->repaints, 0);
+}
+#endif
+
+}  // namespace
