@@ -72,7 +72,6 @@ void KeeperMachine::RestoreMuteStates() noexcept {
     PendingList* list = &pending_;
     if (profile_.renamesOnImport) {
         notRenamed_ = CopyRenamed(*services, pending_, renamed_);
-        renamedInUse_ = true;
         list = &renamed_;
     }
     sink_.Restore(*services, *list);
@@ -95,7 +94,7 @@ void KeeperMachine::Save(DataOutput* output) noexcept {
 void KeeperMachine::WriteAbout(BoundedText& text) const noexcept {
     RestoreLockHeld held(lock_);  // nothing below changes while the text is written
     WriteAboutText({.start = start_,
-                    .restoreRan = start_ == AboutFacts::Start::Loaded && !RestoreToCome(),
+                    .restoreRan = RestoreRan(),
                     .hostVersion = profile_.version,
                     .restoreAtLoadEnd = profile_.restore == HostProfile::Restore::OnImportFinished,
                     .positionLeftToHost = profile_.position == HostProfile::Position::NeverSet,

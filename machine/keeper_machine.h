@@ -52,7 +52,9 @@ public:
     const HostProfile& Profile() const noexcept { return profile_; }
     MuteAccess::Way MuteAccessUsed() const noexcept { return sink_.MuteAccessUsed(); }
     // The entries still pending: after a restore that renamed them, under their new names.
-    const PendingList& Pending() const noexcept { return renamedInUse_ ? renamed_ : pending_; }
+    const PendingList& Pending() const noexcept {
+        return profile_.renamesOnImport && RestoreRan() ? renamed_ : pending_;
+    }
     std::int32_t HostVersionField() const noexcept { return profile_.version; }
     std::int32_t TickCounter() const noexcept { return tickCounter_.load(std::memory_order_acquire); }
     const BlockReading& Reading() const noexcept { return reading_; }  // of a loaded machine
@@ -60,8 +62,9 @@ public:
 private:
     ~KeeperMachine() = default;  // only Destroy ends a machine, as the host does
 
-    // Loaded, and the restore has not run yet.
+    // Loaded, and the restore has not run yet, or has run.
     bool RestoreToCome() const noexcept { return start_ == AboutFacts::Start::Loaded && TickCounter() <= 0; }
+    bool RestoreRan() const noexcept { return start_ == AboutFacts::Start::Loaded && TickCounter() > 0; }
     // Gives the stored states back; the caller holds the lock.
     void RestoreMuteStates() noexcept;
 
@@ -69,8 +72,7 @@ private:
     HostMachine* thisMachine_;
     std::uint8_t parameterValue_;  // the host's to fill; nothing here reads it
     PendingList pending_;
-    PendingList renamed_;        // the pending entries under the names the host gave them
-    bool renamedInUse_ = false;  // the restore took renamed_
+    PendingList renamed_;        // the pending entries under the names the host gave them, from the restore on
     std::size_t notRenamed_ = 0;  // entries left out of renamed_: no memory was left
     HostProfile profile_;        // the original host's rules until init learns the host
     // The restore runs when a tick finds 0; above 0, nothing is left to do.

@@ -10,11 +10,8 @@
 std::size_t CopyRenamed(HostServices& services, const PendingList& stored, PendingList& renamed) noexcept {
     // From the heap: a buffer this size has no place on the stack of a host's thread.
     auto* name = static_cast<char*>(ResizeHeapBlock(nullptr, kRenamedNameSize));
+    if (!name) return stored.Size();
     std::size_t left = 0;
-    if (!name) {
-        stored.ForEach([&](const PendingEntry&) { ++left; });
-        return left;
-    }
     stored.ForEach([&](const PendingEntry& entry) {
         if (left > 0) {
             ++left;
