@@ -43,9 +43,10 @@ std::vector<std::uint8_t> ExpectMutesRoundTrip(const KeeperDll& dll, std::int32_
 
 void ExpectNoStrayCalls(const RecordingHost& host) {
     std::vector<int> stray = host.unexpectedPositions;
-    // Positions the original host offers, which the machine must still not call there.
+    // The services past 50 (93, 121, 122), which the original host offers too, are for a
+    // host that keeps the mute states itself and renames on import: none is called here.
     for (const ServiceCall& call : host.calls) {
-        if (call.position == kMuteMachine || call.position == kIsMachineMuted) stray.push_back(call.position);
+        if (call.position > kSetPosition) stray.push_back(call.position);
     }
     std::string seen;
     for (int position : stray) {

@@ -26,11 +26,6 @@ Block& Block::Raw(const std::vector<std::uint8_t>& raw) {
     return *this;
 }
 
-Block& Block::DropLast(std::size_t count) {
-    bytes.resize(count < bytes.size() ? bytes.size() - count : 0);
-    return *this;
-}
-
 Block& Block::RawRecord(const std::vector<std::uint8_t>& nameBytes, std::uint8_t mute) {
     Word(static_cast<std::int32_t>(nameBytes.size()));
     Raw(nameBytes);

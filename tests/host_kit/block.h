@@ -24,10 +24,9 @@ public:
     Block& Terminator() { return Word(0); }
 
     // Damage: a record whose count is given as it stands, followed by these name
-    // bytes (no zero added) and the mute byte; any raw bytes; the block cut short.
+    // bytes (no zero added) and the mute byte; any raw bytes.
     Block& RecordDeclaring(std::int32_t count, const std::string& nameBytes, std::uint8_t mute);
     Block& Raw(const std::vector<std::uint8_t>& raw);
-    Block& DropLast(std::size_t count);
 
     // A record of exactly these name bytes, its count their number: no zero added.
     Block& RawRecord(const std::vector<std::uint8_t>& nameBytes, std::uint8_t mute);

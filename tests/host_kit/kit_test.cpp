@@ -140,7 +140,7 @@ void BlocksComeOutByteForByte() {
            HexBytes(Block().Version().Pos(16).Record("Kick", 1).Terminator().bytes));
     Expect("a negative pos", "E9 03 00 00 FF FF FF FF", HexBytes(Block().Version().Pos(-1).bytes));
     Expect("a record declaring more than it holds, cut short", "09 00 00 00 4B 69",
-           HexBytes(Block().RecordDeclaring(9, "Kick", 1).DropLast(3).bytes));
+           HexBytes(Block().RecordDeclaring(9, "Kick", 1).Cut(6).bytes));
     Expect("pos of a block too short to hold one", -5, PosOf(Block().Version().bytes, -5));
 
     InputStream input(Block().Version().bytes);

@@ -5,6 +5,7 @@
 
 #include "host_kit/hex.h"
 #include "host_kit/message_pump.h"
+#include "host_kit/window_text.h"
 
 namespace {
 
@@ -143,15 +144,8 @@ std::vector<HWND> EnumeratedDescendants(HWND parent) {
     return all;
 }
 
-std::string TitleOf(HWND window, int limit) {
-    std::string title(static_cast<std::size_t>(limit), '\0');
-    const int length = GetWindowTextA(window, title.data(), limit);
-    title.resize(static_cast<std::size_t>(std::max(length, 0)));
-    return title;
-}
-
 std::string Describe(HWND window) {
-    std::string title = TitleOf(window);
+    std::string title = host_kit::TitleOf(window);
     if (title.size() > 24) title = title.substr(0, 10) + "...(" + std::to_string(title.size()) + " chars)";
     return host_kit::Quoted(title);
 }

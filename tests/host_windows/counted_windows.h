@@ -40,9 +40,7 @@ void Settle();
 std::vector<HWND> EnumeratedTopLevel(int* allCount = nullptr);
 std::vector<HWND> EnumeratedDescendants(HWND parent);
 
-// The window's title as GetWindowTextA gives it with the given limit. Counts as a read.
-std::string TitleOf(HWND window, int limit = 4096);
-// A readable name for reports: the title, shortened.
+// A readable name for reports: the title, shortened. Counts as a read.
 std::string Describe(HWND window);
 
 }  // namespace counted_windows

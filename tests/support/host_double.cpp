@@ -54,11 +54,6 @@ HostDouble::Machine& HostDouble::Add(const std::string& name, std::uint8_t mute)
     return song.back();
 }
 
-int HostDouble::StateOf(const std::string& name) {
-    if (shape == HostShape::ReBuzz) return Named(name)->muted ? 1 : 0;
-    return MuteOf(name);
-}
-
 HostDouble::Machine* HostDouble::OfRecord(HostMachine* record) {
     for (Machine& machine : song)
         if (reinterpret_cast<HostMachine*>(machine.record.data()) == record) return &machine;

@@ -48,7 +48,6 @@ class HostDouble final : public HostServices {
 public:
     // A ReBuzz record's bytes and what lies after them, so that a read or write of any
     // of them shows: no byte of this pattern is 0 or 1.
-    static constexpr std::size_t kReBuzzRecordSize = 104;
     static std::array<std::uint8_t, 256> ReBuzzRecordPattern();
 
     struct Machine {
@@ -65,8 +64,6 @@ public:
     Machine& Add(const std::string& name, std::uint8_t mute = 0);
     Machine* Named(const std::string& name);
     std::uint8_t& MuteOf(const std::string& name);  // at the offset of this host's version
-    // The machine's mute state as the musician sees it, 1 or 0 on ReBuzz, the byte otherwise.
-    int StateOf(const std::string& name);
 
     // Service calls, in order, as "Name(arg, arg)".
     std::vector<std::string> calls;

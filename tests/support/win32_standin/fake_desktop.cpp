@@ -12,7 +12,6 @@ struct Desktop {
     std::vector<std::unique_ptr<FakeWindow>> windows;
     std::vector<FakeWindow*> topLevel;
     int enumerations = 0;
-    int processQueries = 0;
     std::vector<ShownMessageBox> messageBoxes;
     std::function<void()> whileMessageBoxOpen;
 };
@@ -106,7 +105,6 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
 }
 
 DWORD GetWindowThreadProcessId(HWND window, DWORD* process) {
-    ++TheDesktop().processQueries;
     if (!window || window->destroyed) {
         if (process) *process = 0;
         return 0;
@@ -151,8 +149,6 @@ void Destroy(HWND window) {
 }
 
 int Enumerations() { return TheDesktop().enumerations; }
-
-int ProcessQueries() { return TheDesktop().processQueries; }
 
 const std::vector<ShownMessageBox>& MessageBoxes() { return TheDesktop().messageBoxes; }
 

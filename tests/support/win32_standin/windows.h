@@ -67,8 +67,6 @@ namespace fake_desktop {
 // The id of the process the code runs in, and of another one beside it.
 constexpr DWORD kThisProcess = 0x1F40;
 constexpr DWORD kOtherProcess = 0x2A10;
-// Calls of GetWindowThreadProcessId since the last Reset.
-int ProcessQueries();
 // Empties the desktop and forgets every count. The windows it held stay in memory,
 // destroyed, so that a handle somebody kept is still safe to pass.
 void Reset();
