@@ -1,6 +1,7 @@
 """How every Python tool here ends: main's result is the exit status, Ctrl-C is 130,
-a mistake of the user's (BadInput) is one line naming it with status 2, and a fault
-of the tool itself is one line naming the tool, never a traceback."""
+a mistake of the user's (BadInput) is one line naming it with status 2, a wrong call
+(UsageError) that line with where the usage is shown, and a fault of the tool itself
+is one line naming the tool, never a traceback."""
 
 import os
 import sys
@@ -12,6 +13,10 @@ FAULT_TEXT_LIMIT = 300
 
 class BadInput(Exception):
     """A mistake in the call: a missing file, a folder where a file belongs."""
+
+
+class UsageError(BadInput):
+    """A call that the usage does not allow: an unknown option, a missing argument."""
 
 
 def input_file(path, what):
@@ -37,17 +42,28 @@ def input_folder(path, what):
     return path
 
 
-def run(main, tool):
+def run(main, tool, doc=None):
+    """tool is the tool's path from the top of the tree, as its usage names it; its
+    messages start with the file's name. With doc, the module's docstring, --help
+    (or -h) anywhere in the call prints its part after the first blank line, the
+    usage, and runs nothing."""
+    name = os.path.basename(tool)
+    if doc is not None and ("--help" in sys.argv[1:] or "-h" in sys.argv[1:]):
+        print(doc.split("\n\n", 1)[1])
+        sys.exit(0)
     try:
         sys.exit(main(sys.argv))
     except KeyboardInterrupt:
         sys.exit(130)
+    except UsageError as error:
+        print(f"{name}: {error} ({tool} --help shows the usage)", file=sys.stderr)
+        sys.exit(2)
     except BadInput as error:
-        print(f"{tool}: {error}", file=sys.stderr)
+        print(f"{name}: {error}", file=sys.stderr)
         sys.exit(2)
     except Exception as error:  # a fault of this tool: one line, not a traceback
         text = " ".join(f"{type(error).__name__}: {error}".split())
         if len(text) > FAULT_TEXT_LIMIT:
             text = text[:FAULT_TEXT_LIMIT] + " ..."
-        print(f"{tool}: unexpected error, a fault of this tool: {text}", file=sys.stderr)
+        print(f"{name}: unexpected error, a fault of this tool: {text}", file=sys.stderr)
         sys.exit(2)
