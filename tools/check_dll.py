@@ -20,7 +20,7 @@ except ImportError:
     sys.exit("check_dll.py: the Python module pefile is missing: install python3-pefile (make runs tools/setup.sh)")
 
 import debug_link
-from tool_main import BadInput, UsageError, input_file, run
+from tool_main import BadInput, UsageError, input_file, report, run
 
 # Libraries that every Windows installation has; the module must bring no runtime of its own.
 SYSTEM_LIBRARIES = {
@@ -202,10 +202,7 @@ def main(argv):
         raise BadInput(f"{path}: cannot read it: {error.strerror or error}") from None
     except pefile.PEFormatError as error:
         raise BadInput(f"{path} is not a Windows DLL ({error})") from None
-    for fault in faults:
-        print(f"FAILED: {fault}")
-    print("module file: " + ("FAILED" if faults else "PASSED") + f", {len(faults)} faults")
-    return 1 if faults else 0
+    return report(faults, "module file")
 
 
 if __name__ == "__main__":

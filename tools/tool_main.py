@@ -1,7 +1,8 @@
 """How every Python tool here ends: main's result is the exit status, Ctrl-C is 130,
 a mistake of the user's (BadInput) is one line naming it with status 2, a wrong call
 (UsageError) that line with where the usage is shown, and a fault of the tool itself
-is one line naming the tool, never a traceback."""
+is one line naming the tool, never a traceback. A checking tool ends with its faults
+and its verdict (report)."""
 
 import os
 import sys
@@ -40,6 +41,15 @@ def input_folder(path, what):
     if not os.path.isdir(above):
         raise BadInput(f"{os.path.relpath(above)} is a file, not a folder: {what} {path} cannot be made in it")
     return path
+
+
+def report(faults, what, *counts):
+    """Each fault on a line of its own, then the verdict on what was checked, with
+    the counts given ("3 targets") before the faults'; the exit status: 1 on a fault."""
+    for fault in faults:
+        print(f"FAILED: {fault}")
+    print(", ".join([f"{what}: {'FAILED' if faults else 'PASSED'}", *counts, f"{len(faults)} faults"]))
+    return 1 if faults else 0
 
 
 def run(main, tool, doc=None):
