@@ -20,7 +20,7 @@ except ImportError:
     sys.exit("check_dll.py: the Python module pefile is missing: install python3-pefile (make runs tools/setup.sh)")
 
 import debug_link
-from tool_main import input_file, run
+from tool_main import BadInput, UsageError, input_file, report, run
 
 # Libraries that every Windows installation has; the module must bring no runtime of its own.
 SYSTEM_LIBRARIES = {
@@ -188,35 +188,22 @@ def check_resources(pe):
     return faults
 
 
-def usage_error(message):
-    print(f"check_dll.py: {message} (tools/check_dll.py --help shows the usage)", file=sys.stderr)
-    return 2
-
-
 def main(argv):
     args = argv[1:]
-    if "--help" in args or "-h" in args:
-        print(__doc__.split("\n\n", 1)[1])
-        return 0
     for arg in args:
         if arg.startswith("-"):
-            return usage_error(f"unknown option {arg}")
+            raise UsageError(f"unknown option {arg}")
     if len(args) != 1:
-        return usage_error("give one DLL" if not args else f"give one DLL, not {len(args)}")
+        raise UsageError("give one DLL" if not args else f"give one DLL, not {len(args)}")
     path = input_file(args[0], "a DLL")
     try:
         faults = check(path)
     except OSError as error:
-        print(f"check_dll.py: {path}: cannot read it: {error.strerror or error}", file=sys.stderr)
-        return 2
+        raise BadInput(f"{path}: cannot read it: {error.strerror or error}") from None
     except pefile.PEFormatError as error:
-        print(f"check_dll.py: {path} is not a Windows DLL ({error})", file=sys.stderr)
-        return 2
-    for fault in faults:
-        print(f"FAILED: {fault}")
-    print("module file: " + ("FAILED" if faults else "PASSED") + f", {len(faults)} faults")
-    return 1 if faults else 0
+        raise BadInput(f"{path} is not a Windows DLL ({error})") from None
+    return report(faults, "module file")
 
 
 if __name__ == "__main__":
-    run(main, "check_dll.py")
+    run(main, "tools/check_dll.py", __doc__)

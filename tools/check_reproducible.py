@@ -18,7 +18,7 @@ import sys
 import tempfile
 import time
 
-from tool_main import run
+from tool_main import UsageError, run
 
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # Two places unlike in every way a path can leak into a build: length, depth, a blank.
@@ -80,19 +80,11 @@ def first_difference(a, b):
     return min(len(a), len(b))
 
 
-def usage_error(message):
-    print(f"check_reproducible.py: {message} (tools/check_reproducible.py --help shows the usage)", file=sys.stderr)
-    return 2
-
-
 def main(argv):
     args = argv[1:]
-    if "--help" in args or "-h" in args:
-        print(__doc__.split("\n\n", 1)[1])
-        return 0
     for arg in args:
         if arg != "--keep":
-            return usage_error(f"unknown option {arg}" if arg.startswith("-") else f"it takes no argument, not {arg}")
+            raise UsageError(f"unknown option {arg}" if arg.startswith("-") else f"it takes no argument, not {arg}")
     keep = "--keep" in args
     work = tempfile.mkdtemp(prefix="velkor-reproducible.")
     try:
@@ -134,4 +126,4 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    run(main, "check_reproducible.py")
+    run(main, "tools/check_reproducible.py", __doc__)

@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include "host_kit/block_file.h"
 #include "tools/blockcheck/block_decode.h"
 
 namespace blockcheck {
@@ -61,15 +62,10 @@ std::string BadArguments(const std::string& what) {
     return std::string(kProgram) + ": " + what + " (block-check --help shows the usage)\n";
 }
 
-bool IsFolder(const std::string& path) {
-    struct stat status;
-    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
 }  // namespace
 
 int CheckFile(const std::string& path, std::string& out, std::string& err) {
-    if (IsFolder(path)) {
+    if (host_kit::IsFolder(path)) {
         err = std::string(kProgram) + ": " + path + " is a folder; give a block file\n";
         return kBadInput;
     }

@@ -20,7 +20,7 @@ std::string Pad(const std::string& text, std::size_t width) {
 
 std::size_t NameWidth(const Song& song) {
     std::size_t width = 8;
-    for (const SongMachine& machine : song.Machines()) width = std::max(width, Shown(machine.name).size());
+    for (const SongMachine& machine : song.Machines()) width = std::max(width, host_kit::Escaped(machine.name).size());
     return width + 2;
 }
 
@@ -33,15 +33,11 @@ void Say(const char* format, ...) {
     va_end(args);
 }
 
-std::string Shown(const std::string& name) { return host_kit::Escaped(name); }
-
-std::string Quoted(const std::string& name) { return host_kit::Quoted(name); }
-
 void ReportSong(const Song& song) {
     const std::size_t width = NameWidth(song);
     Say("  %s%s\n", Pad("machine", width).c_str(), "mute");
     for (const SongMachine& machine : song.Machines())
-        Say("  %s%s%s\n", Pad(Shown(machine.name), width).c_str(), MuteWord(song.MuteOf(machine)).c_str(),
+        Say("  %s%s%s\n", Pad(host_kit::Escaped(machine.name), width).c_str(), MuteWord(song.MuteOf(machine)).c_str(),
             song.IsUnderTest(machine) ? "  (machine under test)" : "");
     Say("  %s%d\n", Pad("position", width).c_str(), song.Position());
 }
@@ -51,7 +47,7 @@ void ReportChanges(const Song& song, const Snapshot& before) {
     for (const SongMachine& machine : song.Machines()) {
         const std::uint8_t now = song.MuteOf(machine);
         if (now != before.mutes[i])
-            Say("  %s %s -> %s\n", Quoted(machine.name).c_str(), MuteWord(before.mutes[i]).c_str(),
+            Say("  %s %s -> %s\n", host_kit::Quoted(machine.name).c_str(), MuteWord(before.mutes[i]).c_str(),
                 MuteWord(now).c_str());
         ++i;
     }
@@ -82,8 +78,8 @@ bool ReportRoundTrip(const Song& song, const Snapshot& saved, const Snapshot* be
     for (const SongMachine& machine : song.Machines()) {
         const bool held = now.mutes[i] == saved.mutes[i];
         lost += held ? 0 : 1;
-        row(Shown(machine.name), MuteWord(saved.mutes[i]), beforeLoad ? MuteWord(beforeLoad->mutes[i]) : "-",
-            MuteWord(now.mutes[i]), held ? "held" : "LOST");
+        row(host_kit::Escaped(machine.name), MuteWord(saved.mutes[i]),
+            beforeLoad ? MuteWord(beforeLoad->mutes[i]) : "-", MuteWord(now.mutes[i]), held ? "held" : "LOST");
         ++i;
     }
     const bool positionHeld = now.position == saved.position;

@@ -1,5 +1,5 @@
-// What the demo host prints: names as the block checker shows them, and the
-// tables of the song, of a saved block, of a round trip and of an About window.
+// What the demo host prints: the tables of the song, of a saved block, of a round
+// trip and of an About window, names escaped by the host kit's printer.
 #pragma once
 
 #include <cstddef>
@@ -14,10 +14,6 @@ namespace demo {
 
 // One printf-style line (or part of one) on standard output.
 void Say(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
-
-// A name with its unprintable bytes escaped; Quoted puts it in double quotes.
-std::string Shown(const std::string& name);
-std::string Quoted(const std::string& name);
 
 // Each machine with its mute state, then the position.
 void ReportSong(const Song& song);

@@ -133,7 +133,7 @@ bool DemoHost::RunStep(const Step& step) {
         return true;
     case StepKind::Mute: {
         const std::string state = step.mute == kMuted ? "on" : step.mute == kUnmuted ? "off" : MuteWord(step.mute);
-        Say("> mute %s %s\n", Quoted(step.text).c_str(), state.c_str());
+        Say("> mute %s %s\n", host_kit::Quoted(step.text).c_str(), state.c_str());
         song_.MuteOf(*song_.Find(step.text)) = step.mute;
         screen_.Redraw();
         return true;
@@ -150,7 +150,7 @@ bool DemoHost::RunStep(const Step& step) {
     case StepKind::Verify: Verify(step.text); return true;
     case StepKind::ExpectMute: {
         const std::uint8_t now = song_.MuteOf(*song_.Find(step.text));
-        std::string what = Quoted(step.text) + " is " + MuteWord(now);
+        std::string what = host_kit::Quoted(step.text) + " is " + MuteWord(now);
         if (now != step.mute) what += ", expected " + MuteWord(step.mute);
         Check(now == step.mute, what);
         return true;
@@ -167,7 +167,7 @@ bool DemoHost::RunStep(const Step& step) {
                                                      : "the last tick did not repaint the machine view");
         return true;
     case StepKind::Rename:
-        Say("> rename %s %s\n", Quoted(step.text).c_str(), Quoted(step.newName).c_str());
+        Say("> rename %s %s\n", host_kit::Quoted(step.text).c_str(), host_kit::Quoted(step.newName).c_str());
         song_.Find(step.text)->name = step.newName;
         screen_.Redraw();
         return true;

@@ -21,7 +21,7 @@ void DemoServices::RegisterExtension(void* extension) noexcept {
 }
 
 void* DemoServices::ThisMachine() noexcept {
-    Trace("ThisMachine() -> \"%s\"", Shown(song_.UnderTest().name).c_str());
+    Trace("ThisMachine() -> \"%s\"", host_kit::Escaped(song_.UnderTest().name).c_str());
     return song_.UnderTest().Address();
 }
 
@@ -37,7 +37,7 @@ void DemoServices::ListMachineNames(host_kit::DataOutput* sink) noexcept {
 
 void* DemoServices::FindMachine(const char* name) noexcept {
     SongMachine* found = name ? song_.Find(name) : nullptr;
-    Trace("FindMachine(\"%s\") -> %s", name ? Shown(name).c_str() : "(null)", found ? "found" : "null");
+    Trace("FindMachine(\"%s\") -> %s", name ? host_kit::Escaped(name).c_str() : "(null)", found ? "found" : "null");
     return found ? found->Address() : nullptr;
 }
 
@@ -80,7 +80,7 @@ void DemoServices::Trace(const char* format, ...) {
 
 std::string DemoServices::NameOf(void* record) {
     const SongMachine* machine = song_.OfRecord(record);
-    return machine ? Shown(machine->name) : "?";
+    return machine ? host_kit::Escaped(machine->name) : "?";
 }
 
 }  // namespace demo

@@ -21,10 +21,9 @@ import types
 import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from tool_main import BadInput, input_file, input_folder, run  # noqa: E402
+from tool_main import BadInput, UsageError, input_file, input_folder, run  # noqa: E402
 
 OPTIONS = ("--version", "--source-dir", "--dll", "--debug-file", "--readme", "--license", "--zip-name", "--out-dir")
-USAGE_HINT = "(tools/release/package.py --help shows the usage)"
 
 ZIP_EPOCH = 315532800  # 1980-01-01, the earliest time a zip entry can hold
 ZIP_FILE_MODE = 0o100644  # a plain file that its owner writes and everyone reads
@@ -85,22 +84,19 @@ def parse(args):
     while index < len(args):
         option = args[index]
         if option not in OPTIONS:
-            raise BadInput(f"unknown option {option} {USAGE_HINT}" if option.startswith("-")
-                           else f"unexpected argument {option}: every value follows its option {USAGE_HINT}")
+            raise UsageError(f"unknown option {option}" if option.startswith("-")
+                             else f"unexpected argument {option}: every value follows its option")
         if index + 1 == len(args):
-            raise BadInput(f"{option} needs a value after it {USAGE_HINT}")
+            raise UsageError(f"{option} needs a value after it")
         values[option[2:].replace("-", "_")] = args[index + 1]
         index += 2
     missing = [option for option in OPTIONS if option[2:].replace("-", "_") not in values]
     if missing:
-        raise BadInput(f"give {' '.join(missing)} {USAGE_HINT}")
+        raise UsageError(f"give {' '.join(missing)}")
     return values
 
 
 def main(argv):
-    if "--help" in argv[1:] or "-h" in argv[1:]:
-        print(__doc__.split("\n\n", 1)[1])
-        return 0
     options = parse(argv[1:])
     for name, what in (("dll", "the DLL"), ("debug_file", "the .debug file"), ("readme", "the musicians' README"),
                        ("license", "the licence")):
@@ -137,4 +133,4 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    run(main, "package.py")
+    run(main, "tools/release/package.py", __doc__)

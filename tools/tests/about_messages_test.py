@@ -12,6 +12,9 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from tool_main import report  # noqa: E402
+
 # A C string literal with the escapes the About text uses; the blanks between two
 # literals, which join them into one.
 LITERAL = r'"((?:[^"\\\n]|\\.)*)"'
@@ -61,11 +64,7 @@ def main(argv):
             faults.append(f"README.txt does not explain the About window's {text!r}")
     if checked == 0:
         faults.append(f"no text of the About window found in {code_path}: the test reads nothing")
-
-    for fault in faults:
-        print(f"FAILED: {fault}")
-    print(f"About messages: {'FAILED' if faults else 'PASSED'}, {checked} texts held, {len(faults)} faults")
-    return 1 if faults else 0
+    return report(faults, "About messages", f"{checked} texts held")
 
 
 if __name__ == "__main__":

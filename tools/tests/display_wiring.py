@@ -13,7 +13,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from tool_main import run  # noqa: E402
+from tool_main import report, run  # noqa: E402
 
 # The tests whose programs open real windows under Wine, as the README lists them.
 OPENS_WINDOWS = (
@@ -60,10 +60,7 @@ def main(argv):
             faults.append(f"{name} opens no window, but requires the display fixture: it would not run without one")
         elif "display" not in properties.get("DEPENDS", []):
             faults.append(f"{name} neither requires nor waits for display, so it may run before it")
-    for fault in faults:
-        print(f"FAILED: {fault}")
-    print("display wiring: " + ("FAILED" if faults else "PASSED") + f", {len(faults)} faults")
-    return 1 if faults else 0
+    return report(faults, "display wiring")
 
 
 if __name__ == "__main__":

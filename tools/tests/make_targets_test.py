@@ -10,6 +10,9 @@ import re
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from tool_main import report  # noqa: E402
+
 
 def database(source):
     """make's database of the Makefile: -q runs no recipe, -r and -R leave out make's own rules."""
@@ -52,12 +55,7 @@ def main(argv):
         faults.append("tools/check-steps.txt lists no step")
     faults += [f"the step {step} of tools/check-steps.txt has no rule in the Makefile" for step in steps
                if step not in names]
-
-    for fault in faults:
-        print(f"FAILED: {fault}")
-    print(f"make targets: {'FAILED' if faults else 'PASSED'}, {len(found)} targets, {len(steps)} steps, "
-          f"{len(faults)} faults")
-    return 1 if faults else 0
+    return report(faults, "make targets", f"{len(found)} targets", f"{len(steps)} steps")
 
 
 if __name__ == "__main__":

@@ -14,7 +14,7 @@ import tempfile
 import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from tool_main import run  # noqa: E402
+from tool_main import report, run  # noqa: E402
 
 
 def main(argv):
@@ -75,10 +75,7 @@ def main(argv):
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
-    for fault in faults:
-        print(f"FAILED: {fault}")
-    print("packaging: " + ("FAILED" if faults else "PASSED") + f", {len(faults)} faults")
-    return 1 if faults else 0
+    return report(faults, "packaging")
 
 
 if __name__ == "__main__":

@@ -49,30 +49,23 @@ def examples(text):
 
 def main(argv):
     args = argv[1:]
-    if "--help" in args or "-h" in args:
-        print(__doc__.split("\n\n", 1)[1])
-        return 0
     for arg in args:
         if arg.startswith("-"):
-            print(f"readme_examples.py: unknown option {arg}", file=sys.stderr)
-            return 2
+            raise BadInput(f"unknown option {arg}")
     if len(args) > 1:
-        print(f"readme_examples.py: give one README, not {len(args)}", file=sys.stderr)
-        return 2
+        raise BadInput(f"give one README, not {len(args)}")
     readme = input_file(args[0] if args else "README.md", "a README")
     try:
         with open(readme, encoding="utf-8") as f:
             text = f.read()
     except OSError as error:
-        print(f"readme_examples.py: {readme}: cannot read it: {error.strerror}", file=sys.stderr)
-        return 2
+        raise BadInput(f"{readme}: cannot read it: {error.strerror}") from None
     except UnicodeDecodeError as error:
         raise BadInput(f"{readme} is not a README: byte {error.object[error.start]:#04x} at offset {error.start} "
                        "is not text (UTF-8)") from None
     found = examples(text)
     if not found:
-        print(f"readme_examples.py: {readme} holds no example (a fenced line starting with \"$ \")", file=sys.stderr)
-        return 2
+        raise BadInput(f"{readme} holds no example (a fenced line starting with \"$ \")")
 
     folder = os.path.dirname(os.path.abspath(readme))
     faults = 0
@@ -97,4 +90,4 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    run(main, "readme_examples.py")
+    run(main, "tools/tests/readme_examples.py", __doc__)

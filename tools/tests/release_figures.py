@@ -15,6 +15,7 @@ import pefile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import debug_link  # noqa: E402
+from tool_main import report  # noqa: E402
 
 
 def kb(size):
@@ -73,11 +74,7 @@ def main(argv):
             faults.append(f"BENCHMARKS.md: the row of {', '.join(names)} names sections the DLL lacks: {unknown}")
             continue
         held("BENCHMARKS.md", "the row of " + ", ".join(names), int(stated), sum(sections[name] for name in names))
-
-    for fault in faults:
-        print(f"FAILED: {fault}")
-    print("release figures: " + ("FAILED" if faults else "PASSED") + f", {len(faults)} faults")
-    return 1 if faults else 0
+    return report(faults, "release figures")
 
 
 if __name__ == "__main__":

@@ -15,7 +15,7 @@ import tempfile
 import pefile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from tool_main import run as run_tool  # noqa: E402
+from tool_main import report, run as run_tool  # noqa: E402
 
 TOOLS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SYMBOLIZE = os.path.join(TOOLS, "symbolize")
@@ -122,10 +122,7 @@ def main(argv):
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
-    for fault in faults:
-        print(f"FAILED: {fault}")
-    print("symbolize: " + ("FAILED" if faults else "PASSED") + f", {len(faults)} faults")
-    return 1 if faults else 0
+    return report(faults, "symbolize")
 
 
 if __name__ == "__main__":
