@@ -31,7 +31,6 @@ void ExpectStacksBalanced(const std::vector<StackSeen>& stacks);
 // the stack off.
 void ExpectTheHostUnharmed(ReBuzzHost& host);
 
-int CallsAt(const host_kit::RecordingHost& host, int position);
 // The host is told apart by its window's class: the machine asks position 16 once, at
 // init, with -2,-2 alone, on every host (ReBuzz would answer -3,-3 too: never asked).
 void ExpectProbedWithMinusTwoAlone(const host_kit::RecordingHost& host);
