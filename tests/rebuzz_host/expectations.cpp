@@ -134,4 +134,13 @@ std::string MuteStates(const std::vector<const SongMachine*>& machines) {
     return text;
 }
 
+std::string Bytes233(RecordingHost& host, std::initializer_list<const char*> names) {
+    std::string text;
+    for (const char* name : names) {
+        if (!text.empty()) text += ' ';
+        text += std::to_string(host.Byte(name, 233));
+    }
+    return text;
+}
+
 }  // namespace rebuzz

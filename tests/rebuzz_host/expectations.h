@@ -3,6 +3,7 @@
 // into the machine.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -40,5 +41,8 @@ void ExpectNothingPast50(const host_kit::RecordingHost& host);
 
 // "1 0 1" for the host's mute states of these machines.
 std::string MuteStates(const std::vector<const host_kit::SongMachine*>& machines);
+// "1 0 128" for byte 233 of these machines' records, the mute byte of the original
+// host's shape.
+std::string Bytes233(host_kit::RecordingHost& host, std::initializer_list<const char*> names);
 
 }  // namespace rebuzz
