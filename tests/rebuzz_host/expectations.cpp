@@ -98,14 +98,8 @@ void ExpectTheHostUnharmed(ReBuzzHost& host) {
                 changed);
     ExpectHolds("records given to MuteMachine or IsMachineMuted", host.foreignRecords.empty(),
                 "only records that FindMachine gave", std::to_string(host.foreignRecords.size()) + " others");
-    Expect("SetSongPosition (50) calls", 0, CallsAt(host, kSetPosition));
+    Expect("SetSongPosition (50) calls", 0, host.Count("SetPosition"));
     ExpectStacksBalanced(host.stacks);
-}
-
-int CallsAt(const RecordingHost& host, int position) {
-    int count = 0;
-    for (const ServiceCall& call : host.calls) count += call.position == position ? 1 : 0;
-    return count;
 }
 
 void ExpectProbedWithMinusTwoAlone(const RecordingHost& host) {
@@ -136,6 +130,15 @@ std::string MuteStates(const std::vector<const SongMachine*>& machines) {
     for (const SongMachine* machine : machines) {
         if (!text.empty()) text += ' ';
         text += std::to_string(machine->muted);
+    }
+    return text;
+}
+
+std::string Bytes233(RecordingHost& host, std::initializer_list<const char*> names) {
+    std::string text;
+    for (const char* name : names) {
+        if (!text.empty()) text += ' ';
+        text += std::to_string(host.Byte(name, 233));
     }
     return text;
 }

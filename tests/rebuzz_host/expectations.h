@@ -3,6 +3,7 @@
 // into the machine.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,6 @@ void ExpectStacksBalanced(const std::vector<StackSeen>& stacks);
 // the stack off.
 void ExpectTheHostUnharmed(ReBuzzHost& host);
 
-int CallsAt(const host_kit::RecordingHost& host, int position);
 // The host is told apart by its window's class: the machine asks position 16 once, at
 // init, with -2,-2 alone, on every host (ReBuzz would answer -3,-3 too: never asked).
 void ExpectProbedWithMinusTwoAlone(const host_kit::RecordingHost& host);
@@ -41,5 +41,8 @@ void ExpectNothingPast50(const host_kit::RecordingHost& host);
 
 // "1 0 1" for the host's mute states of these machines.
 std::string MuteStates(const std::vector<const host_kit::SongMachine*>& machines);
+// "1 0 128" for byte 233 of these machines' records, the mute byte of the original
+// host's shape.
+std::string Bytes233(host_kit::RecordingHost& host, std::initializer_list<const char*> names);
 
 }  // namespace rebuzz

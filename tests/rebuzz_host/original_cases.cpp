@@ -31,15 +31,6 @@ void ExpectOnlyByte233Used(RecordingHost& host, const std::string& name) {
     Expect(name + "'s record bytes other than 233 that changed", "", changed);
 }
 
-std::string Bytes233(RecordingHost& host, std::initializer_list<const char*> names) {
-    std::string text;
-    for (const char* name : names) {
-        if (!text.empty()) text += ' ';
-        text += std::to_string(host.Byte(name, 233));
-    }
-    return text;
-}
-
 // A save reads byte 233 of each machine's record.
 void SaveReadsByte233(const KeeperDll& dll) {
     RecordingHost host(1, kReBuzzVersion, kOriginalRecords);

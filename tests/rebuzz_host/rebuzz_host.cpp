@@ -203,7 +203,7 @@ SongMachine* ReBuzzHost::MachineOfRecord(const void* record) {
 }
 
 void* ReBuzzHost::ProbeExtendedServices(std::int32_t a, std::int32_t b) {
-    calls.push_back({host_kit::kProbeExtendedServices, "ProbeExtendedServices", {a, b}, {}});
+    Log(host_kit::kProbeExtendedServices, "ProbeExtendedServices", {a, b});
     // -2,-2: the extended services exist; -3,-3: this host is ReBuzz. Anything else
     // looks up a wave level, and this song has no waves.
     const bool probe = (a == -2 && b == -2) || (a == -3 && b == -3);
@@ -211,7 +211,7 @@ void* ReBuzzHost::ProbeExtendedServices(std::int32_t a, std::int32_t b) {
 }
 
 void ReBuzzHost::ListMachineNames(host_kit::DataOutput* sink) {
-    calls.push_back({host_kit::kListMachineNames, "ListMachineNames", {Word(sink)}, {}});
+    Log(host_kit::kListMachineNames, "ListMachineNames", {Word(sink)});
     for (const SongMachine& machine : song) {
         if (!machine.listed) continue;
         const std::string name = machine.name;  // the engine's own copy, as it read it from the host
@@ -223,18 +223,18 @@ void ReBuzzHost::ListMachineNames(host_kit::DataOutput* sink) {
 }
 
 void ReBuzzHost::MuteMachine(void* machine, bool mute) {
-    calls.push_back({host_kit::kMuteMachine, "MuteMachine", {Word(machine), mute ? 1 : 0}, {}});
+    Log(host_kit::kMuteMachine, "MuteMachine", {Word(machine), mute ? 1 : 0});
     if (SongMachine* found = MachineOfRecord(machine)) found->muted = mute;
 }
 
 bool ReBuzzHost::IsMachineMuted(void* machine) {
-    calls.push_back({host_kit::kIsMachineMuted, "IsMachineMuted", {Word(machine)}, {}});
+    Log(host_kit::kIsMachineMuted, "IsMachineMuted", {Word(machine)});
     const SongMachine* found = MachineOfRecord(machine);
     return found && found->muted;
 }
 
 void ReBuzzHost::RemapLoadedMachineName(char* name, std::int32_t size) {
-    calls.push_back({host_kit::kRemapLoadedMachineName, "RemapLoadedMachineName", {Word(name), size}, name ? name : ""});
+    Log(host_kit::kRemapLoadedMachineName, "RemapLoadedMachineName", {Word(name), size}, name ? name : "");
     if (!name || size < 1) return;  // the engine's copy would run wild here; the checks name it
     const auto found = newNames.find(name);
     if (found == newNames.end()) return;

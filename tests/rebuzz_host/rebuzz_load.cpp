@@ -1,6 +1,5 @@
 #include "rebuzz_load.h"
 
-#include "expectations.h"
 #include "host_kit/expect.h"
 
 namespace rebuzz {
@@ -30,7 +29,7 @@ void ReBuzzLoad::ReadTheRest(const std::vector<std::pair<SongMachine*, bool>>& h
 }
 
 void ReBuzzLoad::ImportFinished() {
-    Expect("MuteMachine calls before ImportFinished", 0, CallsAt(host_, kMuteMachine));
+    Expect("MuteMachine calls before ImportFinished", 0, host_.Count("MuteMachine"));
     if (!ExpectHolds("the face given to RegisterExtension", host_.registeredExtension != nullptr,
                      "one, to call ImportFinished on", "none"))
         return;

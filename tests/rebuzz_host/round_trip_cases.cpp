@@ -105,9 +105,7 @@ void OriginalLoads(const KeeperDll& dll) {
     keeper.Tick();
     keeper.Tick();
     Expect("the position after the load", 0, host.position);
-    Expect("byte 233 of Kick, Snare, Hats after the second tick", "0 1 1",
-           std::to_string(host.Byte("Kick", 233)) + " " + std::to_string(host.Byte("Snare", 233)) + " " +
-               std::to_string(host.Byte("Hats", 233)));
+    Expect("byte 233 of Kick, Snare, Hats after the second tick", "0 1 1", Bytes233(host, {"Kick", "Snare", "Hats"}));
     ExpectNothingPast50(host);
     ExpectStacksBalanced(stacks);
 }

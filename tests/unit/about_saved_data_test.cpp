@@ -28,12 +28,8 @@ TEST_F(About, StoredNamesAreShownSafely) {
         {Stored("Kick") + "junk", 1},  // its text ends at the zero
         {std::string(kNameSizeLimit, 'z'), 1},
     };
-    host_kit::Block block;
-    block.Version().Pos(0);
-    for (const auto& [bytes, mute] : records)
-        block.RecordDeclaring(static_cast<std::int32_t>(bytes.size()), bytes, static_cast<std::uint8_t>(mute));
     HostDouble host;
-    MachinePtr machine = Loaded(host, block.Terminator().bytes);
+    MachinePtr machine = Loaded(host, FullBlock(0, records));
     machine->Tick();
     machine->Tick();
     const std::vector<std::string> lines = LinesOf(AboutOf(*machine));

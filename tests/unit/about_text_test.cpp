@@ -224,9 +224,7 @@ TEST_F(About, BuildingTheTextChangesNothing) {
         look();
         const Bytes late = Saved(*machine);
         look();
-        std::vector<std::string> calls;  // by name only: pointers are this run's own
-        for (const std::string& call : host.calls) calls.push_back(call.substr(0, call.find('(')));
-        return std::tuple{calls, early, late, host.position, host.MuteOf("Kick"), host.MuteOf("Bass"),
+        return std::tuple{CallNames(host), early, late, host.position, host.MuteOf("Kick"), host.MuteOf("Bass"),
                           EntriesOf(machine->Pending()), machine->TickCounter()};
     };
     EXPECT_EQ(run(true), run(false));

@@ -43,6 +43,7 @@ TEST(HostServicesLayout, EachNamedServiceStandsAtItsPosition) {
         {"GetPosition", PositionOf(&HostServices::GetPosition), 49},
         {"SetPosition", PositionOf(&HostServices::SetPosition), 50},
         {"MuteMachine", PositionOf(&HostServices::MuteMachine), 93},
+        {"RemapLoadedMachineName", PositionOf(&HostServices::RemapLoadedMachineName), 121},
         {"IsMachineMuted", PositionOf(&HostServices::IsMachineMuted), 122},
         {"the first unnamed position", PositionOf(&HostServices::Unused00), 0},
     };

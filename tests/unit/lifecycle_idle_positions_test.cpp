@@ -110,10 +110,7 @@ TEST_F(Lifecycle, TheParameterByteIsTheHostsAlone) {
         machine->Tick();
         write();
         const Bytes saved = Saved(*machine);
-        // By name only: the calls that pass a pointer pass this run's own objects.
-        std::vector<std::string> calls;
-        for (const std::string& call : host.calls) calls.push_back(call.substr(0, call.find('(')));
-        return std::tuple{calls, saved, host.position, host.MuteOf("Kick"), host.MuteOf("Hat")};
+        return std::tuple{CallNames(host), saved, host.position, host.MuteOf("Kick"), host.MuteOf("Hat")};
     };
     EXPECT_EQ(run(true), run(false));
 }

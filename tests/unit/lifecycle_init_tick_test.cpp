@@ -101,10 +101,8 @@ TEST_F(Lifecycle, OnlyTheSecondTickAfterALoadCallsTheHost) {
     EXPECT_EQ(host.MuteOf("Kick"), 0);
 
     machine->Tick();
-    const std::vector<std::string> restore(host.calls.begin() + static_cast<std::ptrdiff_t>(afterInit),
-                                           host.calls.end());
-    EXPECT_EQ(restore, (std::vector<std::string>{"ListMachineNames(" + PointerText(machine->Sink()) + ")",
-                                                 "FindMachine(Kick)"}));
+    EXPECT_EQ(CallsSince(host, afterInit),
+              (Calls{"ListMachineNames(" + PointerText(machine->Sink()) + ")", "FindMachine(Kick)"}));
     EXPECT_EQ(host.MuteOf("Kick"), 1);
 
     for (int i = 0; i < 3; ++i) machine->Tick();

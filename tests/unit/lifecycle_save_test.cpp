@@ -59,11 +59,9 @@ TEST_F(Lifecycle, SaveWritesEachWordAsOneWriteAndListsIntoTheSink) {
     BlockOutputStream output;
     machine->Save(&output);
     EXPECT_EQ(output.writeSizes, (std::vector<std::int32_t>{4, 4, 4, 5, 1, 4}));
-    const std::vector<std::string> saveCalls(host.calls.begin() + static_cast<std::ptrdiff_t>(afterInit),
-                                             host.calls.end());
-    EXPECT_EQ(saveCalls, (std::vector<std::string>{"GetPosition()",
-                                                   "ListMachineNames(" + PointerText(machine->Sink()) + ")",
-                                                   "FindMachine(Kick)"}));
+    EXPECT_EQ(CallsSince(host, afterInit), (Calls{"GetPosition()",
+                                                  "ListMachineNames(" + PointerText(machine->Sink()) + ")",
+                                                  "FindMachine(Kick)"}));
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // What the machine tests share: machines that end as the host ends them, a clean
-// host memory and desktop for every test, and readable views of a machine's state.
+// host memory and desktop for every test, and readable views of a machine's state
+// and of the host's calls.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -20,6 +22,7 @@
 #include "tests/support/host_double.h"
 
 using Bytes = std::vector<std::uint8_t>;
+using Calls = std::vector<std::string>;
 
 // Ends a machine through its destroy position, freeing it, as the host does.
 struct DestroyMachine {
@@ -108,6 +111,19 @@ protected:
         BlockOutputStream output;
         machine.Save(&output);
         return output.bytes;
+    }
+
+    // The host's calls made since the given count.
+    static Calls CallsSince(const HostDouble& host, std::size_t count) {
+        return {host.calls.begin() + static_cast<std::ptrdiff_t>(count), host.calls.end()};
+    }
+
+    // The host's calls by name alone, for runs compared with each other: the calls
+    // that pass a pointer pass each run's own objects.
+    static Calls CallNames(const HostDouble& host) {
+        Calls names;
+        for (const std::string& call : host.calls) names.push_back(call.substr(0, call.find('(')));
+        return names;
     }
 
     HostWindows windows;

@@ -1,6 +1,6 @@
 // What the tests of the machine in ReBuzz share: a desktop whose main window is
 // ReBuzz's engine window, the check that no byte of any record was written, and the
-// host's calls as those tests compare them. ReBuzz's records hold no mute byte, so
+// host's remap call as those tests compare it. ReBuzz's records hold no mute byte, so
 // there the machine asks the host and tells it; the stand-in desktop plays the host's
 // windows (under Wine the programs that drive the DLL cover them).
 #pragma once
@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,8 +17,6 @@
 #include "tests/unit/machine_fixture.h"
 
 constexpr std::int32_t kReBuzzVersion = 66;
-
-using Calls = std::vector<std::string>;
 
 // The host's main window is its engine's hidden window, of class "ReBuzzEngine64Class"
 // ("ReBuzzEngine32Class" in its 64-bit engine), made by the machine's own process.
@@ -36,11 +33,6 @@ protected:
         for (const HostDouble::Machine& machine : host.song)
             EXPECT_EQ(machine.record, HostDouble::ReBuzzRecordPattern()) << machine.name << "'s record was written";
         EXPECT_EQ(host.ownRecord, HostDouble::ReBuzzRecordPattern()) << "the machine's own record was written";
-    }
-
-    // The calls made since the given count.
-    static Calls CallsSince(const HostDouble& host, std::size_t count) {
-        return {host.calls.begin() + static_cast<std::ptrdiff_t>(count), host.calls.end()};
     }
 
     static std::string Remap(const std::string& name) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/unit/about_views.h"
 #include "tests/unit/rebuzz_fixture.h"
 
 namespace {
@@ -152,23 +153,17 @@ TEST_F(ReBuzz, TheAboutWindowTellsWhatTheLoadsEndGaveBack) {
     host.Add("Snare", 1);
     host.Add("Ghost").findable = false;
     MachinePtr machine = Loaded(host, BlockOf(2, {{"Kick", 1}, {"Snare", 0}, {"Ghost", 1}, {"Gone", 1}}));
-    const auto about = [&] {
-        char buffer[kAboutTextSize];
-        BoundedText text(buffer);
-        machine->WriteAbout(text);
-        return std::string(text.View());
-    };
-    const std::string before = about();
+    const std::string before = AboutOf(*machine);
     EXPECT_NE(before.find("The song brought 4 mute states and position 2.\n"
                           "The mute states come back as soon as the host has loaded the whole song."),
               std::string::npos)
         << before;
     machine->Tick();
     machine->Tick();
-    EXPECT_EQ(about(), before) << "ticks change nothing";
+    EXPECT_EQ(AboutOf(*machine), before) << "ticks change nothing";
 
     machine->ImportFinished();
-    const std::string after = about();
+    const std::string after = AboutOf(*machine);
     EXPECT_NE(after.find("The song brought position 2, which this machine leaves to the host: it sets its own "
                          "after a load.\n"
                          "When the host had loaded the whole song, it gave back 2 of 4 stored mute states.\n"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/fake_heap.h"
+#include "tests/unit/about_views.h"
 #include "tests/unit/rebuzz_fixture.h"
 
 namespace {
@@ -44,10 +45,7 @@ TEST_F(ReBuzz, AnImportedSongsStatesGoToItsRenamedMachines) {
         << "the second entry of a name stays, under its new name";
     EXPECT_EQ(machine->Reading().records, 5u);
 
-    char buffer[kAboutTextSize];
-    BoundedText text(buffer);
-    machine->WriteAbout(text);
-    const std::string about(text.View());
+    const std::string about = AboutOf(*machine);
     EXPECT_NE(about.find("it gave back 3 of 5 stored mute states.\n"
                          "1 stored machine matched a machine of the song that the host could not find.\n"),
               std::string::npos)
@@ -96,10 +94,7 @@ TEST_F(ReBuzz, WithoutMemoryForTheNewNamesTheRestLeftOutAreCounted) {
     for (std::size_t i = 0; i < stored.size(); ++i)
         EXPECT_EQ(host.song[i].muted, i < muted) << host.song[i].name << ": the front ones, in stored order";
     EXPECT_EQ(host.Count("RemapLoadedMachineName"), muted + 1) << "renaming stops at the first entry without room";
-    char buffer[kAboutTextSize];
-    BoundedText text(buffer);
-    machine->WriteAbout(text);
-    const std::string about(text.View());
+    const std::string about = AboutOf(*machine);
     EXPECT_NE(about.find("it gave back " + std::to_string(muted) + " of 300 stored mute states.\n" +
                          std::to_string(300 - muted) +
                          " stored mute states could not be given back: no memory was left for the names the host "
@@ -123,11 +118,8 @@ TEST_F(ReBuzz, WithoutMemoryForTheNameBufferNothingIsGivenBack) {
     EXPECT_EQ(host.Count("RemapLoadedMachineName"), 0u);
     EXPECT_EQ(host.Count("MuteMachine"), 0u);
     EXPECT_FALSE(host.Named("Kick")->muted);
-    char buffer[kAboutTextSize];
-    BoundedText text(buffer);
-    machine->WriteAbout(text);
-    EXPECT_NE(std::string(text.View()).find("2 stored mute states could not be given back"), std::string::npos)
-        << text.View();
+    const std::string about = AboutOf(*machine);
+    EXPECT_NE(about.find("2 stored mute states could not be given back"), std::string::npos) << about;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/unit/about_views.h"
 #include "tests/unit/machine_fixture.h"
 
 namespace {
@@ -33,13 +34,6 @@ Bytes MutedSong(HostDouble& host) {
         records.emplace_back(Name(i), 1);
     }
     return BlockOf(0, records);
-}
-
-std::string AboutOf(const KeeperMachine& machine) {
-    char buffer[kAboutTextSize];
-    BoundedText text(buffer);
-    machine.WriteAbout(text);
-    return std::string(text.View());
 }
 
 // The original host: the second tick restores while the user interface keeps writing
