@@ -42,18 +42,9 @@ std::vector<std::uint8_t> ExpectMutesRoundTrip(const KeeperDll& dll, std::int32_
 }
 
 void ExpectNoStrayCalls(const RecordingHost& host) {
-    std::vector<int> stray = host.unexpectedPositions;
     // The services past 50 (93, 121, 122), which the original host offers too, are for a
     // host that keeps the mute states itself and renames on import: none is called here.
-    for (const ServiceCall& call : host.calls) {
-        if (call.position > kSetPosition) stray.push_back(call.position);
-    }
-    std::string seen;
-    for (int position : stray) {
-        if (!seen.empty()) seen += ' ';
-        seen += std::to_string(position);
-    }
-    Expect("service positions called outside 16 29 34 39 43 44 48 49 50", "none", seen.empty() ? "none" : seen);
+    Expect("service positions called outside 16 29 34 39 43 44 48 49 50", "(none)", host.CallsPast50());
 }
 
 std::int32_t SavedPosition(const std::vector<std::uint8_t>& block) {

@@ -49,6 +49,15 @@ std::string RecordingHost::CallsWithArguments() const {
     return text.empty() ? "(none)" : text;
 }
 
+std::string RecordingHost::CallsPast50() const {
+    std::string text;
+    const auto add = [&text](const std::string& call) { text += (text.empty() ? "" : " ") + call; };
+    for (const ServiceCall& call : calls)
+        if (call.position > kSetPosition) add(call.name + " (" + std::to_string(call.position) + ")");
+    for (int position : unexpectedPositions) add("position " + std::to_string(position));
+    return text.empty() ? "(none)" : text;
+}
+
 void* RecordingHost::ProbeExtendedServices(std::int32_t a, std::int32_t b) {
     Log(kProbeExtendedServices, "ProbeExtendedServices", {a, b});
     return reinterpret_cast<void*>(static_cast<std::intptr_t>(probeAnswer));

@@ -37,6 +37,9 @@ public:
     std::string Positions() const;
     // Each call with all its arguments: "34() 39(0x00A3C010,0x00000000) ...".
     std::string CallsWithArguments() const;
+    // The calls past the original host's services (past position 50) and of positions
+    // that name no service, "MuteMachine (93) position 7"; "(none)" when there are none.
+    std::string CallsPast50() const;
 
     void* ProbeExtendedServices(std::int32_t a, std::int32_t b) override;
     void RegisterExtension(void* extension) override;

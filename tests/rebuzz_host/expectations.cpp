@@ -118,11 +118,7 @@ void ExpectProbedWithMinusTwoAlone(const RecordingHost& host) {
 
 void ExpectNothingPast50(const RecordingHost& host) {
     ExpectProbedWithMinusTwoAlone(host);
-    std::string seen;
-    for (const ServiceCall& call : host.calls)
-        if (call.position > kSetPosition) seen += call.name + " (" + std::to_string(call.position) + ") ";
-    for (int position : host.unexpectedPositions) seen += "position " + std::to_string(position) + " ";
-    Expect("service positions called past 50, or of no service", "(none)", seen.empty() ? "(none)" : seen);
+    Expect("service positions called past 50, or of no service", "(none)", host.CallsPast50());
 }
 
 std::string MuteStates(const std::vector<const SongMachine*>& machines) {
