@@ -45,6 +45,7 @@ public:
     void SetPosition(std::int32_t position) override { position_ = position; }
     void MuteMachine(HostMachine*, bool) override {}  // its records hold the mute byte: never called
     bool IsMachineMuted(HostMachine*) override { return false; }
+    const char* GetMachineName(HostMachine*) override { return nullptr; }  // a ReBuzz call: never made here
     void RemapLoadedMachineName(char*, std::int32_t) override {}  // renames nothing: never called
 
 private:

@@ -63,6 +63,7 @@ public:
     void MuteMachine(HostMachine*, bool) override { FuzzFailure("MuteMachine on a host with mute bytes"); }
     bool IsMachineMuted(HostMachine*) override { FuzzFailure("IsMachineMuted on a host with mute bytes"); }
     void RemapLoadedMachineName(char*, std::int32_t) override { FuzzFailure("RemapLoadedMachineName on a host that renames nothing"); }
+    const char* GetMachineName(HostMachine*) override { FuzzFailure("GetMachineName on a host with mute bytes"); }
 
 private:
     std::unordered_map<std::string, std::size_t> byName_;

@@ -69,7 +69,10 @@ public:
     // 44: the record of the machine of that name, or null.
     virtual HostMachine* FindMachine(const char* name) = 0;
     virtual void Unused45() {}
-    virtual void Unused46() {}
+    // 46: the current name of the machine behind a record that FindMachine gave, or
+    // null. ReBuzz copies it into a buffer of 256 bytes of its own: never asked of a
+    // machine whose name may be longer than 255 bytes.
+    virtual const char* GetMachineName(HostMachine* machine) = 0;
     virtual void Unused47() {}
     // 48: the host version, signed.
     virtual std::int32_t HostVersion() = 0;

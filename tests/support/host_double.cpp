@@ -153,6 +153,12 @@ bool HostDouble::IsMachineMuted(HostMachine* machine) {
     return found->record[MuteByteOffset(hostVersion)] != 0;
 }
 
+const char* HostDouble::GetMachineName(HostMachine* machine) {
+    calls.push_back("GetMachineName(" + NameOfRecord(machine) + ")");
+    Machine* found = OfRecord(machine);
+    return found ? found->name.c_str() : "";
+}
+
 void HostDouble::RemapLoadedMachineName(char* name, std::int32_t size) {
     calls.push_back(std::string("RemapLoadedMachineName(") + name + ", " + std::to_string(size) + ")");
     const auto renamed = renames.find(name);

@@ -94,6 +94,8 @@ public:
     // Recorded with the machine's name, or "unknown record" for one FindMachine never gave.
     void MuteMachine(HostMachine* machine, bool mute) override;
     bool IsMachineMuted(HostMachine* machine) override;
+    // The machine's name as it is now, or "" for a record FindMachine never gave.
+    const char* GetMachineName(HostMachine* machine) override;
     // Recorded with the name as passed and the size; renames it as renames says, cut to size - 1.
     void RemapLoadedMachineName(char* name, std::int32_t size) override;
 

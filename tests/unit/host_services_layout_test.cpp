@@ -39,6 +39,7 @@ TEST(HostServicesLayout, EachNamedServiceStandsAtItsPosition) {
         {"ApplyMachineSetting", PositionOf(&HostServices::ApplyMachineSetting), 39},
         {"ListMachineNames", PositionOf(&HostServices::ListMachineNames), 43},
         {"FindMachine", PositionOf(&HostServices::FindMachine), 44},
+        {"GetMachineName", PositionOf(&HostServices::GetMachineName), 46},
         {"HostVersion", PositionOf(&HostServices::HostVersion), 48},
         {"GetPosition", PositionOf(&HostServices::GetPosition), 49},
         {"SetPosition", PositionOf(&HostServices::SetPosition), 50},
