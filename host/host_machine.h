@@ -1,5 +1,9 @@
-// The host's record of one machine of the song. Opaque: the machine touches only
-// its mute byte, at a distance from the record's start that the host version fixes.
+// The host's record of one machine of the song, as ThisMachine and FindMachine give
+// it. Opaque: the machine passes it back to the host's services and touches only its
+// mute byte, at a distance from the record's start that the host version fixes. On
+// ReBuzz it touches no byte at all: its records are engine objects of 104 bytes,
+// byte 233 lies past their end, and the mute state is reached only through
+// MuteMachine and IsMachineMuted.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +16,7 @@ constexpr std::ptrdiff_t MuteByteOffset(std::int32_t hostVersion) noexcept {
     return hostVersion >= 2 ? 233 : 253;
 }
 
+// Only for a record that the host has just given, on a host whose records hold the byte.
 inline std::uint8_t& MuteByteOf(HostMachine* machine, std::int32_t hostVersion) noexcept {
     return reinterpret_cast<std::uint8_t*>(machine)[MuteByteOffset(hostVersion)];
 }

@@ -1,10 +1,27 @@
-// The host's service table, as the machine calls it: by position, counted from 0.
-// Only the positions with a name are called; the others hold their place. Every
-// member is thiscall on the 32-bit build, and each argument is one 32-bit word: a
-// bool argument is a stack slot whose lowest byte holds 0 or 1, a bool result is the
-// lowest byte of the result register. The table has no destructor slot. A host that
-// keeps mute states itself finds the machine by the record passed to 93 and 122: a
-// null or foreign record can bring it down.
+// The host's services table, as the machine calls it: by position, counted from 0.
+// The host's table has 137 positions; this one ends at 122, the last the machine may
+// call, and has no destructor position.
+//
+// Calls: every position is thiscall on the 32-bit build (this in ECX, the words
+// pushed right to left, the callee pops them), and each argument is one 32-bit word:
+// a bool argument is a stack slot whose lowest byte holds 0 or 1, a bool result is
+// the lowest byte of the result register.
+//
+// Names: a position the machine calls is pure, with its arguments, and its line says
+// what the host means by it, on which thread the machine calls it, what the machine
+// may rely on and what it must not do. A position the machine never calls holds its
+// place as `NotCalled_<the host's meaning>()`, without arguments: calling it would pop
+// the wrong number of words.
+//
+// Threads: [main-thread] is the host's user-interface thread, the one that runs the
+// machine's init and save. [restore-thread] is the thread of the restore, which
+// differs by host: the original host restores inside a tick, on its audio thread;
+// ReBuzz in ImportFinished, on its engine's user-interface thread.
+//
+// Records: a HostMachine that the host gives (ThisMachine, FindMachine) is the host's
+// and opaque. Only such a record may be passed back to the positions that take one:
+// a host that keeps mute states itself finds its machine by the record, and a null or
+// foreign record brings it down.
 #pragma once
 
 #include <cstdint>
@@ -16,146 +33,171 @@ class MachineOpsExt;
 
 class HostServices {
 public:
-    virtual void Unused00() {}
-    virtual void Unused01() {}
-    virtual void Unused02() {}
-    virtual void Unused03() {}
-    virtual void Unused04() {}
-    virtual void Unused05() {}
-    virtual void Unused06() {}
-    virtual void Unused07() {}
-    virtual void Unused08() {}
-    virtual void Unused09() {}
-    virtual void Unused10() {}
-    virtual void Unused11() {}
-    virtual void Unused12() {}
-    virtual void Unused13() {}
-    virtual void Unused14() {}
-    virtual void Unused15() {}
-    // 16: nonzero (the whole word) when HostVersion may be called; the machine passes -2, -2.
-    virtual void* ProbeExtendedServices(std::int32_t a, std::int32_t b) = 0;
-    virtual void Unused17() {}
-    virtual void Unused18() {}
-    virtual void Unused19() {}
-    virtual void Unused20() {}
-    virtual void Unused21() {}
-    virtual void Unused22() {}
-    virtual void Unused23() {}
-    virtual void Unused24() {}
-    virtual void Unused25() {}
-    virtual void Unused26() {}
-    virtual void Unused27() {}
-    virtual void Unused28() {}
-    // 29: takes the machine's extended face; its result is ignored.
+    virtual void NotCalled_WaveInfo() {}              // 0
+    virtual void NotCalled_WaveLevel() {}             // 1
+    virtual void NotCalled_ShowMessage() {}           // 2
+    virtual void NotCalled_Lock() {}                  // 3
+    virtual void NotCalled_Unlock() {}                // 4
+    virtual void NotCalled_WritePosition() {}         // 5
+    virtual void NotCalled_PlayPosition() {}          // 6
+    virtual void NotCalled_AuxBuffer() {}             // 7
+    virtual void NotCalled_ClearAuxBuffer() {}        // 8
+    virtual void NotCalled_FreeWaveSlot() {}          // 9
+    virtual void NotCalled_AllocateWave() {}          // 10
+    virtual void NotCalled_ScheduleEvent() {}         // 11
+    virtual void NotCalled_MidiOut() {}               // 12
+    virtual void NotCalled_OscillatorTable() {}       // 13
+    virtual void NotCalled_EnvelopeSize() {}          // 14
+    virtual void NotCalled_EnvelopePoint() {}         // 15
+    // 16 [main-thread], in init: the host's nearest wave level, asked of the impossible
+    // wave -2, level -2, as its sign that HostVersion exists: nonzero, the whole word,
+    // means 48 may be called. Never call 48 on a host that answered 0, and pass no other
+    // probe (ReBuzz answers -3, -3 too, but it would add a call on the original host).
+    virtual void* ProbeExtendedServices(std::int32_t wave, std::int32_t level) = 0;
+    virtual void NotCalled_SetTrackCount() {}         // 17
+    virtual void NotCalled_CreatePattern() {}         // 18
+    virtual void NotCalled_PatternAt() {}             // 19
+    virtual void NotCalled_PatternName() {}           // 20
+    virtual void NotCalled_RenamePattern() {}         // 21
+    virtual void NotCalled_DeletePattern() {}         // 22
+    virtual void NotCalled_PatternValue() {}          // 23
+    virtual void NotCalled_SetPatternValue() {}       // 24
+    virtual void NotCalled_CreateSequence() {}        // 25
+    virtual void NotCalled_DeleteSequence() {}        // 26
+    virtual void NotCalled_SequenceEntry() {}         // 27
+    virtual void NotCalled_SetSequenceEntry() {}      // 28
+    // 29 [main-thread], in init: hands the host the machine's extended face, which must
+    // live as long as the machine; the host calls it from then on. Its result is ignored.
     virtual void RegisterExtension(MachineOpsExt* extension) = 0;
-    virtual void Unused30() {}
-    virtual void Unused31() {}
-    virtual void Unused32() {}
-    virtual void Unused33() {}
-    // 34: the calling instance's own record.
+    virtual void NotCalled_OldControlChange() {}      // 30
+    virtual void NotCalled_AudioDeviceChannels() {}   // 31
+    virtual void NotCalled_AudioDeviceWrite() {}      // 32
+    virtual void NotCalled_AudioDeviceRead() {}       // 33
+    // 34 [main-thread], only inside init: the calling instance's own record, which may
+    // be kept for the instance's life. Outside init a host need not know who asks.
     virtual HostMachine* ThisMachine() = 0;
-    virtual void Unused35() {}
-    virtual void Unused36() {}
-    virtual void Unused37() {}
-    virtual void Unused38() {}
-    // 39: called with this machine's record and 0; its result is ignored.
+    virtual void NotCalled_ControlChange() {}         // 35
+    virtual void NotCalled_PlayingSequence() {}       // 36
+    virtual void NotCalled_PlayingRow() {}            // 37
+    virtual void NotCalled_StateFlags() {}            // 38
+    // 39 [main-thread], in init: sets the count of a machine's output channels. The
+    // machine passes only its own record (from 34) and 0, which is harmless on the
+    // hosts that load it (ReBuzz applies it to the caller whatever the record). Its
+    // result is ignored.
     virtual void ApplyMachineSetting(HostMachine* machine, std::int32_t setting) = 0;
-    virtual void Unused40() {}
-    virtual void Unused41() {}
-    virtual void Unused42() {}
-    // 43: one Write on the sink per machine of the song (zero-terminated name, count
-    // including the zero), all before it returns.
+    virtual void NotCalled_SetEventHandler() {}       // 40
+    virtual void NotCalled_WaveName() {}              // 41
+    virtual void NotCalled_SetInternalWaveName() {}   // 42
+    // 43 [main-thread] in save, [restore-thread] in the restore: one Write on the sink
+    // per machine of the song (its name and the zero after it, the count including the
+    // zero), all before it returns; the sink may call 44, 93 and 122 from inside its
+    // Write. A host may list a machine that 44 then does not find, and may list none.
     virtual void ListMachineNames(DataOutput* sink) = 0;
-    // 44: the record of the machine of that name, or null.
+    // 44 [main-thread] in save, [restore-thread] in the restore: the record of the
+    // machine of that name (the exact, zero-terminated name), or null. ReBuzz keeps the
+    // first record it gave for a name for the instance's life: after a rename or a
+    // delete the name still gives that record.
     virtual HostMachine* FindMachine(const char* name) = 0;
-    virtual void Unused45() {}
-    // 46: the current name of the machine behind a record that FindMachine gave, or
-    // null. ReBuzz copies it into a buffer of 256 bytes of its own: never asked of a
-    // machine whose name may be longer than 255 bytes.
+    virtual void NotCalled_MachineDescription() {}    // 45
+    // 46 [main-thread] in save, [restore-thread] in the restore: the current name of the
+    // machine behind a record that 44 gave, or null; "" for a deleted machine on ReBuzz.
+    // ReBuzz copies it into a buffer of 256 bytes of its own: never ask it of a machine
+    // whose name may be longer than 255 bytes. The text is the host's: copy it at once.
     virtual const char* GetMachineName(HostMachine* machine) = 0;
-    virtual void Unused47() {}
-    // 48: the host version, signed.
+    virtual void NotCalled_MixedInput() {}            // 47
+    // 48 [main-thread], in init, only after 16 answered nonzero: the host's version,
+    // compared signed. ReBuzz answers 66.
     virtual std::int32_t HostVersion() = 0;
-    // 49: the host position.
+    // 49 [main-thread], in save, on hosts of version 2 or later: the host's song
+    // position. ReBuzz answers the copy its engine keeps, without a message to ReBuzz.
     virtual std::int32_t GetPosition() = 0;
-    // 50: sets the host position; its result is ignored.
+    // 50 [main-thread], in init, on hosts of version 2 or later: sets the song position.
+    // ReBuzz sets its own after every open, so the machine leaves its position alone.
+    // Its result is ignored.
     virtual void SetPosition(std::int32_t position) = 0;
-    virtual void Unused51() {}
-    virtual void Unused52() {}
-    virtual void Unused53() {}
-    virtual void Unused54() {}
-    virtual void Unused55() {}
-    virtual void Unused56() {}
-    virtual void Unused57() {}
-    virtual void Unused58() {}
-    virtual void Unused59() {}
-    virtual void Unused60() {}
-    virtual void Unused61() {}
-    virtual void Unused62() {}
-    virtual void Unused63() {}
-    virtual void Unused64() {}
-    virtual void Unused65() {}
-    virtual void Unused66() {}
-    virtual void Unused67() {}
-    virtual void Unused68() {}
-    virtual void Unused69() {}
-    virtual void Unused70() {}
-    virtual void Unused71() {}
-    virtual void Unused72() {}
-    virtual void Unused73() {}
-    virtual void Unused74() {}
-    virtual void Unused75() {}
-    virtual void Unused76() {}
-    virtual void Unused77() {}
-    virtual void Unused78() {}
-    virtual void Unused79() {}
-    virtual void Unused80() {}
-    virtual void Unused81() {}
-    virtual void Unused82() {}
-    virtual void Unused83() {}
-    virtual void Unused84() {}
-    virtual void Unused85() {}
-    virtual void Unused86() {}
-    virtual void Unused87() {}
-    virtual void Unused88() {}
-    virtual void Unused89() {}
-    virtual void Unused90() {}
-    virtual void Unused91() {}
-    virtual void Unused92() {}
-    // 93: mutes (true) or unmutes (false) the machine of a record that FindMachine gave.
+    virtual void NotCalled_Tempo() {}                 // 51
+    virtual void NotCalled_SetTempo() {}              // 52
+    virtual void NotCalled_TicksPerBeat() {}          // 53
+    virtual void NotCalled_SetTicksPerBeat() {}       // 54
+    virtual void NotCalled_LoopStart() {}             // 55
+    virtual void NotCalled_LoopEnd() {}               // 56
+    virtual void NotCalled_SongEnd() {}               // 57
+    virtual void NotCalled_Play() {}                  // 58
+    virtual void NotCalled_Stop() {}                  // 59
+    virtual void NotCalled_RenameMachine() {}         // 60
+    virtual void NotCalled_MarkSongChanged() {}       // 61
+    virtual void NotCalled_AudioFrame() {}            // 62
+    virtual void NotCalled_HostFiltersMidi() {}       // 63
+    virtual void NotCalled_ThemeColor() {}            // 64
+    virtual void NotCalled_WriteSettingNumber() {}    // 65
+    virtual void NotCalled_WriteSettingText() {}      // 66
+    virtual void NotCalled_WriteSettingBytes() {}     // 67
+    virtual void NotCalled_SettingNumber() {}         // 68
+    virtual void NotCalled_SettingText() {}           // 69
+    virtual void NotCalled_SettingBytes() {}          // 70
+    virtual void NotCalled_FreeSettingBytes() {}      // 71
+    virtual void NotCalled_TrackCountOf() {}          // 72
+    virtual void NotCalled_SetTrackCountOf() {}       // 73
+    virtual void NotCalled_SetPatternEditorStatus() {}  // 74
+    virtual void NotCalled_DescribeValueOf() {}       // 75
+    virtual void NotCalled_BaseOctave() {}            // 76
+    virtual void NotCalled_SelectedWave() {}          // 77
+    virtual void NotCalled_SelectWave() {}            // 78
+    virtual void NotCalled_SetPatternLength() {}      // 79
+    virtual void NotCalled_ParameterState() {}        // 80
+    virtual void NotCalled_ShowMachineWindow() {}     // 81
+    virtual void NotCalled_SetPatternEditorMachine() {}  // 82
+    virtual void NotCalled_SubTickInfo() {}           // 83
+    virtual void NotCalled_SequenceColumn() {}        // 84
+    virtual void NotCalled_SetGroove() {}             // 85
+    virtual void NotCalled_ControlChangeNow() {}      // 86
+    virtual void NotCalled_SendControlChanges() {}    // 87
+    virtual void NotCalled_Attribute() {}             // 88
+    virtual void NotCalled_SetAttribute() {}          // 89
+    virtual void NotCalled_AttributesChanged() {}     // 90
+    virtual void NotCalled_MachineViewPlace() {}      // 91
+    virtual void NotCalled_SetMachineViewPlace() {}   // 92
+    // 93 [restore-thread], on a host that keeps mute states itself (ReBuzz): mutes
+    // (true) or unmutes (false) the machine of a record that 44 gave. ReBuzz marks the
+    // song changed at each call, so the machine sets only a state that differs; for a
+    // deleted machine's record it does nothing.
     virtual void MuteMachine(HostMachine* machine, bool mute) = 0;
-    virtual void Unused94() {}
-    virtual void Unused95() {}
-    virtual void Unused96() {}
-    virtual void Unused97() {}
-    virtual void Unused98() {}
-    virtual void Unused99() {}
-    virtual void Unused100() {}
-    virtual void Unused101() {}
-    virtual void Unused102() {}
-    virtual void Unused103() {}
-    virtual void Unused104() {}
-    virtual void Unused105() {}
-    virtual void Unused106() {}
-    virtual void Unused107() {}
-    virtual void Unused108() {}
-    virtual void Unused109() {}
-    virtual void Unused110() {}
-    virtual void Unused111() {}
-    virtual void Unused112() {}
-    virtual void Unused113() {}
-    virtual void Unused114() {}
-    virtual void Unused115() {}
-    virtual void Unused116() {}
-    virtual void Unused117() {}
-    virtual void Unused118() {}
-    virtual void Unused119() {}
-    virtual void Unused120() {}
-    // 121: the name in the buffer as the host renamed that machine when it came in
-    // with an imported song: the new name copied in place, cut to size - 1 bytes and
-    // ended with a zero. A name the host did not rename is left as it is.
+    virtual void NotCalled_SoloMachine() {}           // 94
+    virtual void NotCalled_RefreshParameterDisplays() {}  // 95
+    virtual void NotCalled_WriteConsoleLine() {}      // 96
+    virtual void NotCalled_ViewOption() {}            // 97
+    virtual void NotCalled_PlayNotesState() {}        // 98
+    virtual void NotCalled_EnableMultithreading() {}  // 99
+    virtual void NotCalled_PatternNamed() {}          // 100
+    virtual void NotCalled_SetPatternName() {}        // 101
+    virtual void NotCalled_PatternLength() {}         // 102
+    virtual void NotCalled_PatternOwner() {}          // 103
+    virtual void NotCalled_MachineImplements() {}     // 104
+    virtual void NotCalled_SendMidiNote() {}          // 105
+    virtual void NotCalled_SendMidiControlChange() {}  // 106
+    virtual void NotCalled_BuildNumber() {}           // 107
+    virtual void NotCalled_SetMidiFocus() {}          // 108
+    virtual void NotCalled_BeginPlayingPatternWrite() {}  // 109
+    virtual void NotCalled_WritePlayingPattern() {}   // 110
+    virtual void NotCalled_EndPlayingPatternWrite() {}  // 111
+    virtual void NotCalled_MainWindow() {}            // 112
+    virtual void NotCalled_DebugLock() {}             // 113
+    virtual void NotCalled_SetInputChannelCount() {}  // 114
+    virtual void NotCalled_SetOutputChannelCount() {}  // 115
+    virtual void NotCalled_SongClosing() {}           // 116
+    virtual void NotCalled_SetMidiInputMode() {}      // 117
+    virtual void NotCalled_RemapLoadedParameterIndex() {}  // 118
+    virtual void NotCalled_ThemePath() {}             // 119
+    virtual void NotCalled_InvalidateValueDescription() {}  // 120
+    // 121 [restore-thread], on a host that renames the machines of an imported song
+    // (ReBuzz, inside ImportFinished): the name in the buffer as the host renamed that
+    // machine on import, copied in place, cut to size - 1 bytes and ended with a zero.
+    // A name the host did not rename is left as it is. The buffer must hold a
+    // zero-terminated name and be size bytes long.
     virtual void RemapLoadedMachineName(char* name, std::int32_t size) = 0;
-    // 122: whether the machine of a record that FindMachine gave is muted.
+    // 122 [main-thread] in save, [restore-thread] in the restore, on a host that keeps
+    // mute states itself (ReBuzz): whether the machine of a record that 44 gave is
+    // muted; false for a deleted machine's record.
     virtual bool IsMachineMuted(HostMachine* machine) = 0;
 
 protected:

@@ -1,30 +1,13 @@
 // The host calls the machine's services table by position: each named service must
-// stand at the position the host gives it. Both the native and the Windows programs
-// are built by g++, whose pointer to a virtual member holds 1 plus the member's byte
-// offset into the table.
+// stand at the position the host gives it.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstring>
-#include <string>
-#include <vector>
+#include <cstddef>
 
 #include "host/host_services.h"
+#include "tests/support/table_position.h"
 
 namespace {
-
-template <typename Member>
-std::ptrdiff_t PositionOf(Member member) {
-    struct Representation {
-        std::uintptr_t pointer;
-        std::ptrdiff_t adjustment;
-    };
-    static_assert(sizeof(Member) == sizeof(Representation));
-    Representation parts;
-    std::memcpy(&parts, &member, sizeof parts);
-    if (parts.pointer % sizeof(void*) != 1 || parts.adjustment != 0) return -1;  // not a virtual of the table
-    return static_cast<std::ptrdiff_t>((parts.pointer - 1) / sizeof(void*));
-}
 
 TEST(HostServicesLayout, EachNamedServiceStandsAtItsPosition) {
     struct Case {
@@ -46,7 +29,11 @@ TEST(HostServicesLayout, EachNamedServiceStandsAtItsPosition) {
         {"MuteMachine", PositionOf(&HostServices::MuteMachine), 93},
         {"RemapLoadedMachineName", PositionOf(&HostServices::RemapLoadedMachineName), 121},
         {"IsMachineMuted", PositionOf(&HostServices::IsMachineMuted), 122},
-        {"the first unnamed position", PositionOf(&HostServices::Unused00), 0},
+        // The ends of the table, and the neighbours of the services that share a block.
+        {"the first position", PositionOf(&HostServices::NotCalled_WaveInfo), 0},
+        {"the one between 44 and 46", PositionOf(&HostServices::NotCalled_MachineDescription), 45},
+        {"the one between 46 and 48", PositionOf(&HostServices::NotCalled_MixedInput), 47},
+        {"the last one not called", PositionOf(&HostServices::NotCalled_InvalidateValueDescription), 120},
     };
     for (const Case& c : cases) EXPECT_EQ(c.position, c.expected) << c.name;
 }

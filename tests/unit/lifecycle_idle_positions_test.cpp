@@ -39,41 +39,49 @@ TEST_F(Lifecycle, PositionsWithoutAResultDoNothing) {
     MachineOps& ops = *machine;
     MachineOpsExt& ext = *machine->ExtendedFace();
     for (std::int32_t v : {0, 1, -1}) {
-        ops.Slot05();
-        ops.Slot07();
+        ops.Stop();
+        ops.AttributesChanged();
         ops.Command(v == 0 ? INT_MAX : v);  // entry 0 opens the About window: tested on its own
-        ops.Slot09(v);
-        ops.Slot10(v);
-        ops.Slot12(v, v, v);
-        ops.Slot13(v);
-        ops.Slot17();
-        ext.Slot02(v, v);
-        ext.Slot03(v, v);
-        ext.Slot04(v);
-        ext.Slot05(v, v);
-        ext.Slot06(v, v, v);
-        ext.Slot07(v, v, v);
-        ext.Slot08(v, v);
-        ext.Slot10(v, v);
-        ext.Slot11(v, v);
-        ext.Slot12(v);
-        ext.Slot13(v, v);
-        ext.Slot14(v, v);
-        ext.Slot15(v);
-        ext.Slot17(v);
-        ext.Slot18();
-        ext.Slot19();
+        ops.SetTrackCount(v);
+        ops.MuteTrack(v);
+        ops.MidiNote(v, v, v);
+        ops.Event(static_cast<std::uint32_t>(v));
+        ops.StopWave();
+        ext.WriteSubmenu(v, nullptr);
+        ext.InputAdded("Kick", v != 0);
+        ext.InputDeleted("Kick");
+        ext.InputRenamed("Kick", "Bass");
+        ext.MixInput(nullptr, v, static_cast<float>(v));
+        ext.MidiControlChange(v, v, v);
+        ext.InputChannelsChanged("Kick", v != 0);
+        ext.CreatePattern(nullptr, v);
+        ext.CopyPattern(nullptr, nullptr);
+        ext.DeletePattern(nullptr);
+        ext.RenamePattern(nullptr, "Kick");
+        ext.SetPatternLength(nullptr, v);
+        ext.PlayPattern(nullptr);
+        ext.SetEditorPattern(nullptr);
+        ext.AddTrack();
+        ext.DeleteLastTrack();
     }
     // 21 to 52 take no arguments.
     void (MachineOpsExt::*const noArguments[])() noexcept = {
-        &MachineOpsExt::Slot21, &MachineOpsExt::Slot22, &MachineOpsExt::Slot23, &MachineOpsExt::Slot24,
-        &MachineOpsExt::Slot25, &MachineOpsExt::Slot26, &MachineOpsExt::Slot27, &MachineOpsExt::Slot28,
-        &MachineOpsExt::Slot29, &MachineOpsExt::Slot30, &MachineOpsExt::Slot31, &MachineOpsExt::Slot32,
-        &MachineOpsExt::Slot33, &MachineOpsExt::Slot34, &MachineOpsExt::Slot35, &MachineOpsExt::Slot36,
-        &MachineOpsExt::Slot37, &MachineOpsExt::Slot38, &MachineOpsExt::Slot39, &MachineOpsExt::Slot40,
-        &MachineOpsExt::Slot41, &MachineOpsExt::Slot42, &MachineOpsExt::Slot43, &MachineOpsExt::Slot44,
-        &MachineOpsExt::ImportFinished, &MachineOpsExt::Slot46, &MachineOpsExt::Slot47, &MachineOpsExt::Slot48,
-        &MachineOpsExt::Slot49, &MachineOpsExt::Slot50, &MachineOpsExt::Slot51, &MachineOpsExt::Slot52};
+        &MachineOpsExt::DrawPatternBox,        &MachineOpsExt::SetPatternTarget,
+        &MachineOpsExt::CreateEmbeddedWindow,  &MachineOpsExt::WaveSelected,
+        &MachineOpsExt::DeletedStateChanged,   &MachineOpsExt::ShowPatternProperties,
+        &MachineOpsExt::ImportPattern,         &MachineOpsExt::Latency,
+        &MachineOpsExt::RecordControlChange,   &MachineOpsExt::GotMidiFocus,
+        &MachineOpsExt::LostMidiFocus,         &MachineOpsExt::BeginPlayingPatternWrite,
+        &MachineOpsExt::WritePlayingPattern,   &MachineOpsExt::EndPlayingPatternWrite,
+        &MachineOpsExt::ShowPatternEditorHelp, &MachineOpsExt::SetBaseOctave,
+        &MachineOpsExt::EditorPatternPosition, &MachineOpsExt::MultiChannelWork,
+        &MachineOpsExt::ChannelName,           &MachineOpsExt::HandleInterfaceMessage,
+        &MachineOpsExt::ExportMidiEvents,      &MachineOpsExt::ImportMidiEvents,
+        &MachineOpsExt::ThemeChanged,          &MachineOpsExt::LoadData,
+        &MachineOpsExt::ImportFinished,        &MachineOpsExt::CurrentInstrument,
+        &MachineOpsExt::UpdateWaveReferences,  &MachineOpsExt::IsValidTextCharacter,
+        &MachineOpsExt::ConsoleMessage,        &MachineOpsExt::Spare50,
+        &MachineOpsExt::Spare51,               &MachineOpsExt::Spare52};
     for (auto position : noArguments) (ext.*position)();
     EXPECT_EQ(host.calls.size(), afterInit);
     EXPECT_EQ(machine->TickCounter(), -1);

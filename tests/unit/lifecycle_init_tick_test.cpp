@@ -23,8 +23,8 @@ TEST_F(Lifecycle, CreateMachineGivesDistinctMachinesInTheirNewState) {
         EXPECT_EQ(machine->TickCounter(), -1);
         EXPECT_TRUE(machine->Pending().Empty());
         EXPECT_EQ(machine->HostVersionField(), 0);
-        EXPECT_EQ(machine->reserved1, nullptr);
-        EXPECT_EQ(machine->reserved2, nullptr);
+        EXPECT_EQ(machine->trackValues, nullptr);
+        EXPECT_EQ(machine->attributeValues, nullptr);
     }
     EXPECT_NE(made[0], made[1]);
     EXPECT_NE(made[1], made[2]);
