@@ -225,7 +225,7 @@ TEST_F(About, BuildingTheTextChangesNothing) {
         const Bytes late = Saved(*machine);
         look();
         return std::tuple{CallNames(host), early, late, host.position, host.MuteOf("Kick"), host.MuteOf("Bass"),
-                          EntriesOf(machine->Pending()), machine->TickCounter()};
+                          EntriesOf(Probe::Pending(*machine)), Probe::TickCounter(*machine)};
     };
     EXPECT_EQ(run(true), run(false));
 }

@@ -20,9 +20,9 @@ TEST_F(Lifecycle, CreateMachineGivesDistinctMachinesInTheirNewState) {
     for (MachineOps* ops : made) {
         ASSERT_NE(ops, nullptr);
         auto* machine = static_cast<KeeperMachine*>(ops);
-        EXPECT_EQ(machine->TickCounter(), -1);
-        EXPECT_TRUE(machine->Pending().Empty());
-        EXPECT_EQ(machine->HostVersionField(), 0);
+        EXPECT_EQ(Probe::TickCounter(*machine), -1);
+        EXPECT_TRUE(Probe::Pending(*machine).Empty());
+        EXPECT_EQ(Probe::HostVersionField(*machine), 0);
         EXPECT_EQ(machine->reserved1, nullptr);
         EXPECT_EQ(machine->reserved2, nullptr);
     }
@@ -38,8 +38,8 @@ TEST_F(Lifecycle, InitCallsTheHostInOrderThenReadsTheBlock) {
     std::vector<std::string> expected = InitCalls(host, *machine);
     expected.push_back("SetPosition(5)");  // the block is read last
     EXPECT_EQ(host.calls, expected);
-    EXPECT_EQ(host.registered, machine->ExtendedFace());
-    EXPECT_EQ(machine->HostVersionField(), 3);
+    EXPECT_EQ(host.registered, Probe::ExtendedFace(*machine));
+    EXPECT_EQ(Probe::HostVersionField(*machine), 3);
 }
 
 TEST_F(Lifecycle, InitOfANewMachineReadsNothing) {
@@ -47,7 +47,7 @@ TEST_F(Lifecycle, InitOfANewMachineReadsNothing) {
     MachinePtr machine = Fresh(host);
     EXPECT_EQ(host.calls.size(), 5u);
     EXPECT_EQ(host.calls.back(), "HostVersion()");
-    EXPECT_EQ(machine->TickCounter(), 1);
+    EXPECT_EQ(Probe::TickCounter(*machine), 1);
 }
 
 // The tick counter schedules the one restore: the second tick after a load lists the
@@ -73,7 +73,7 @@ TEST_F(Lifecycle, TickCounterSchedulesTheOneRestore) {
         HostDouble host;
         host.Add("Kick");
         MachinePtr machine = Create(host);
-        EXPECT_EQ(machine->TickCounter(), -1);
+        EXPECT_EQ(Probe::TickCounter(*machine), -1);
         for (const Step& step : c.steps) {
             SCOPED_TRACE(std::string(1, step.event));
             if (step.event == 'T') {
@@ -84,7 +84,7 @@ TEST_F(Lifecycle, TickCounterSchedulesTheOneRestore) {
                 BlockInputStream input(KickBlock(0));
                 machine->Init(&input);
             }
-            EXPECT_EQ(machine->TickCounter(), step.counterAfter);
+            EXPECT_EQ(Probe::TickCounter(*machine), step.counterAfter);
             EXPECT_EQ(host.Count("ListMachineNames"), step.listingsAfter);
         }
     }
@@ -102,7 +102,7 @@ TEST_F(Lifecycle, OnlyTheSecondTickAfterALoadCallsTheHost) {
 
     machine->Tick();
     EXPECT_EQ(CallsSince(host, afterInit),
-              (Calls{"ListMachineNames(" + PointerText(machine->Sink()) + ")", "FindMachine(Kick)"}));
+              (Calls{"ListMachineNames(" + PointerText(Probe::Sink(*machine)) + ")", "FindMachine(Kick)"}));
     EXPECT_EQ(host.MuteOf("Kick"), 1);
 
     for (int i = 0; i < 3; ++i) machine->Tick();
@@ -135,10 +135,10 @@ TEST_F(Lifecycle, TwoInstancesKeepSeparateState) {
     a->Tick();
     a->Tick();
     b->Tick();
-    EXPECT_EQ(a->TickCounter(), 1);
-    EXPECT_EQ(b->TickCounter(), 0);
-    EXPECT_TRUE(a->Pending().Empty());
-    EXPECT_EQ(EntriesOf(b->Pending()), (std::vector<Entry>{{Stored("Snare"), 2}}));
+    EXPECT_EQ(Probe::TickCounter(*a), 1);
+    EXPECT_EQ(Probe::TickCounter(*b), 0);
+    EXPECT_TRUE(Probe::Pending(*a).Empty());
+    EXPECT_EQ(EntriesOf(Probe::Pending(*b)), (std::vector<Entry>{{Stored("Snare"), 2}}));
     EXPECT_EQ(hostA.MuteOf("Kick"), 1);
     EXPECT_EQ(hostB.MuteOf("Kick"), 0);
 

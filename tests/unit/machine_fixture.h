@@ -20,9 +20,11 @@
 #include "persist/pending_list.h"
 #include "tests/support/fake_host_memory.h"
 #include "tests/support/host_double.h"
+#include "tests/support/keeper_machine_probe.h"
 
 using Bytes = std::vector<std::uint8_t>;
 using Calls = std::vector<std::string>;
+using Probe = KeeperMachineProbe;
 
 // Ends a machine through its destroy position, freeing it, as the host does.
 struct DestroyMachine {
@@ -69,7 +71,7 @@ inline std::vector<std::string> InitCalls(const HostDouble& host, KeeperMachine&
     return {
         "ThisMachine()",
         "ApplyMachineSetting(" + PointerText(host.ownRecord.data()) + ", 0)",
-        "RegisterExtension(" + PointerText(machine.ExtendedFace()) + ")",
+        "RegisterExtension(" + PointerText(Probe::ExtendedFace(machine)) + ")",
         "ProbeExtendedServices(-2, -2)",
         "HostVersion()",
     };

@@ -24,7 +24,7 @@ TEST_F(ReBuzz, InitCallsTheHostAsEverywhereAndNeverSetsThePosition) {
     MachinePtr machine = Loaded(host, BlockOf(5, {{"Kick", 0}}));
     EXPECT_EQ(host.calls, InitCalls(host, *machine));
     EXPECT_EQ(host.position, 3);
-    EXPECT_TRUE(machine->Reading().positionSet) << "the block held one";
+    EXPECT_TRUE(Probe::Reading(*machine).positionSet) << "the block held one";
     machine->ImportFinished();
     EXPECT_EQ(host.Count("SetPosition"), 0u);
     ExpectNoRecordTouched(host);
@@ -43,11 +43,11 @@ TEST_F(ReBuzz, OnlyImportFinishedRestoresAndOnlyOnce) {
 
     machine->ImportFinished();
     EXPECT_EQ(CallsSince(host, afterInit), (Calls{Remap("Kick"),
-                                                  "ListMachineNames(" + PointerText(machine->Sink()) + ")",
+                                                  "ListMachineNames(" + PointerText(Probe::Sink(*machine)) + ")",
                                                   "FindMachine(Kick)", "IsMachineMuted(Kick)",
                                                   "MuteMachine(Kick, true)"}));
     EXPECT_TRUE(host.Named("Kick")->muted);
-    EXPECT_GT(machine->TickCounter(), 0) << "every later tick is one comparison";
+    EXPECT_GT(Probe::TickCounter(*machine), 0) << "every later tick is one comparison";
 
     // A later import, or a clone, calls it again on the machines it brought in; a
     // machine that is called anyway restores nothing more.
@@ -79,7 +79,7 @@ TEST_F(ReBuzz, ImportFinishedOfAMachineWithoutStatesChangesNothing) {
         const std::size_t afterInit = host.calls.size();
         machine->ImportFinished();
         EXPECT_EQ(CallsSince(host, afterInit),
-                  c.loaded ? Calls{"ListMachineNames(" + PointerText(machine->Sink()) + ")"} : Calls{});
+                  c.loaded ? Calls{"ListMachineNames(" + PointerText(Probe::Sink(*machine)) + ")"} : Calls{});
         EXPECT_TRUE(host.Named("Kick")->muted);
     }
 }
@@ -103,7 +103,7 @@ TEST_F(ReBuzz, TheRestoreSetsOnlyAStateThatDiffers) {
         MachinePtr machine = Loaded(host, BlockOf(0, {{"Kick", c.stored}}));
         const std::size_t afterInit = host.calls.size();
         machine->ImportFinished();
-        Calls expected = {Remap("Kick"), "ListMachineNames(" + PointerText(machine->Sink()) + ")",
+        Calls expected = {Remap("Kick"), "ListMachineNames(" + PointerText(Probe::Sink(*machine)) + ")",
                           "FindMachine(Kick)", "IsMachineMuted(Kick)"};
         if (c.set) expected.push_back(std::string("MuteMachine(Kick, ") + (c.after ? "true" : "false") + ")");
         EXPECT_EQ(CallsSince(host, afterInit), expected);
@@ -130,7 +130,7 @@ TEST_F(ReBuzz, TheRestoreCallsTheHostOnlyForMatchesItFinds) {
                                                Remap("Gone"),
                                                Remap("Hat"),
                                                Remap("Kick"),
-                                               "ListMachineNames(" + PointerText(machine->Sink()) + ")",
+                                               "ListMachineNames(" + PointerText(Probe::Sink(*machine)) + ")",
                                                "FindMachine(Kick)",
                                                "IsMachineMuted(Kick)",
                                                "MuteMachine(Kick, true)",
@@ -139,7 +139,7 @@ TEST_F(ReBuzz, TheRestoreCallsTheHostOnlyForMatchesItFinds) {
                                                "IsMachineMuted(Hat)",
                                                "MuteMachine(Hat, true)",
                                            }));
-    EXPECT_EQ(EntriesOf(machine->Pending()), (std::vector<Entry>{{Stored("Gone"), 1}, {Stored("Kick"), 0}}));
+    EXPECT_EQ(EntriesOf(Probe::Pending(*machine)), (std::vector<Entry>{{Stored("Gone"), 1}, {Stored("Kick"), 0}}));
     EXPECT_TRUE(host.Named("Lead")->muted) << "a machine without an entry keeps its state";
     ExpectNoRecordTouched(host);
 }

@@ -41,9 +41,9 @@ TEST_F(ReBuzz, AnImportedSongsStatesGoToItsRenamedMachines) {
     EXPECT_EQ(host.CallsNamed("IsMachineMuted"),
               (Calls{"IsMachineMuted(Kick | 2)", "IsMachineMuted(Snare | 2)", "IsMachineMuted(Pad)"}))
         << "the current song's machines are never asked";
-    EXPECT_EQ(EntriesOf(machine->Pending()), (std::vector<Entry>{{Stored("Kick | 2"), 0}}))
+    EXPECT_EQ(EntriesOf(Probe::Pending(*machine)), (std::vector<Entry>{{Stored("Kick | 2"), 0}}))
         << "the second entry of a name stays, under its new name";
-    EXPECT_EQ(machine->Reading().records, 5u);
+    EXPECT_EQ(Probe::Reading(*machine).records, 5u);
 
     const std::string about = AboutOf(*machine);
     EXPECT_NE(about.find("it gave back 3 of 5 stored mute states.\n"
@@ -66,7 +66,7 @@ TEST_F(ReBuzz, ANewNameLongerThanTheStoredOneComesBackWhole) {
     machine->ImportFinished();
     EXPECT_TRUE(host.Named(renamed)->muted);
     EXPECT_FALSE(host.Named(stored)->muted);
-    EXPECT_TRUE(machine->Pending().Empty());
+    EXPECT_TRUE(Probe::Pending(*machine).Empty());
 }
 
 // When no memory is left for the new names, the entries renamed so far are given

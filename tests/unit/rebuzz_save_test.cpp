@@ -26,7 +26,7 @@ TEST_F(ReBuzz, ASaveRecordsOneForAMutedMachineAndZeroOtherwise) {
     EXPECT_EQ(Saved(*machine), BlockOf(7, {{"Kick", 1}, {"Snare", 0}, {"Bass Line", 1}}));
     EXPECT_EQ(CallsSince(host, afterInit), (Calls{
                                                "GetPosition()",
-                                               "ListMachineNames(" + PointerText(machine->Sink()) + ")",
+                                               "ListMachineNames(" + PointerText(Probe::Sink(*machine)) + ")",
                                                "FindMachine(Kick)",
                                                "IsMachineMuted(Kick)",
                                                "FindMachine(Snare)",
@@ -59,7 +59,7 @@ TEST_F(ReBuzz, ASaveBeforeImportFinishedRecordsTheStoredBytesUnchanged) {
         EXPECT_EQ(host.CallsNamed("IsMachineMuted"), Calls{"IsMachineMuted(Lead)"});
         EXPECT_EQ(host.Count("MuteMachine"), 0u);
         EXPECT_EQ(host.calls.size() - beforeSave, 7u) << "position, listing, four lookups, one question";
-        EXPECT_EQ(EntriesOf(machine->Pending()).size(), 3u) << "nothing consumed";
+        EXPECT_EQ(EntriesOf(Probe::Pending(*machine)).size(), 3u) << "nothing consumed";
 
         machine->ImportFinished();
         EXPECT_EQ((std::vector<bool>{host.Named("Kick")->muted, host.Named("Snare")->muted, host.Named("Lead")->muted,

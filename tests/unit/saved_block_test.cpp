@@ -179,10 +179,10 @@ TEST_F(SavedBlock, ACountAboveTheNameLimitEndsTheReadingThere) {
         MachinePtr machine = Create(host);
         machine->Init(&input);
         EXPECT_EQ(host.position, 7);
-        EXPECT_EQ(EntriesOf(machine->Pending()), (std::vector<Entry>{{Stored("Kick"), 1}}));
+        EXPECT_EQ(EntriesOf(Probe::Pending(*machine)), (std::vector<Entry>{{Stored("Kick"), 1}}));
         EXPECT_EQ(input.offset, 8u + 10u + 4u) << "no byte after the count is read";
-        EXPECT_EQ(machine->Reading().end, BlockReading::End::NameTooLong);
-        EXPECT_EQ(machine->Reading().records, 1u);
+        EXPECT_EQ(Probe::Reading(*machine).end, BlockReading::End::NameTooLong);
+        EXPECT_EQ(Probe::Reading(*machine).records, 1u);
         machine->Tick();
         machine->Tick();
         EXPECT_EQ(host.MuteOf("Kick"), 1);
@@ -199,9 +199,9 @@ TEST_F(SavedBlock, NamesUpToTheLimitAreReadWhole) {
     HostDouble host;
     MachinePtr machine = Create(host);
     machine->Init(&input);
-    EXPECT_EQ(EntriesOf(machine->Pending()), records);
+    EXPECT_EQ(EntriesOf(Probe::Pending(*machine)), records);
     EXPECT_EQ(input.offset, input.bytes.size());
-    EXPECT_EQ(machine->Reading().end, BlockReading::End::Terminator);
+    EXPECT_EQ(Probe::Reading(*machine).end, BlockReading::End::Terminator);
 
     std::vector<Entry> song;
     Block songBlock;
@@ -213,8 +213,8 @@ TEST_F(SavedBlock, NamesUpToTheLimitAreReadWhole) {
     BlockInputStream large(songBlock.Terminator().bytes);
     MachinePtr other = Create(host);
     other->Init(&large);
-    EXPECT_EQ(EntriesOf(other->Pending()), song);
-    EXPECT_EQ(other->Reading().records, song.size());
+    EXPECT_EQ(EntriesOf(Probe::Pending(*other)), song);
+    EXPECT_EQ(Probe::Reading(*other).records, song.size());
     EXPECT_EQ(large.offset, large.bytes.size());
 }
 
