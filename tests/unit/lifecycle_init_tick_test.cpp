@@ -52,21 +52,31 @@ TEST_F(Lifecycle, InitOfANewMachineReadsNothing) {
 
 // The tick counter schedules the one restore: the second tick after a load lists the
 // machine names; a new machine never does, and init with a block leaves the counter.
+// The schedule's stage says the same: waiting for ticks once loaded, done after.
 TEST_F(Lifecycle, TickCounterSchedulesTheOneRestore) {
+    using Stage = RestoreSchedule::Stage;
+    constexpr Stage kNotLoaded = Stage::NotLoaded;
+    constexpr Stage kWaiting = Stage::WaitingForTicks;
+    constexpr Stage kDone = Stage::Done;
     struct Step {
         char event;  // 'N' init without a block, 'L' init with a block, 'T' tick
         int counterAfter;
         std::size_t listingsAfter;
+        Stage stageAfter;
     };
     struct Case {
         const char* name;
         std::vector<Step> steps;
     };
     const Case cases[] = {
-        {"loaded, then ticks", {{'L', -1, 0}, {'T', 0, 0}, {'T', 1, 1}, {'T', 1, 1}, {'T', 1, 1}}},
-        {"new, then ticks", {{'N', 1, 0}, {'T', 1, 0}, {'T', 1, 0}}},
-        {"tick before a new init", {{'T', 0, 0}, {'N', 1, 0}, {'T', 1, 0}}},
-        {"tick before a load", {{'T', 0, 0}, {'L', 0, 0}, {'T', 1, 1}, {'T', 1, 1}}},
+        {"loaded, then ticks",
+         {{'L', -1, 0, kWaiting}, {'T', 0, 0, kWaiting}, {'T', 1, 1, kDone}, {'T', 1, 1, kDone}, {'T', 1, 1, kDone}}},
+        {"new, then ticks", {{'N', 1, 0, kNotLoaded}, {'T', 1, 0, kNotLoaded}, {'T', 1, 0, kNotLoaded}}},
+        {"tick before a new init", {{'T', 0, 0, kNotLoaded}, {'N', 1, 0, kNotLoaded}, {'T', 1, 0, kNotLoaded}}},
+        {"tick before a load",
+         {{'T', 0, 0, kNotLoaded}, {'L', 0, 0, kWaiting}, {'T', 1, 1, kDone}, {'T', 1, 1, kDone}}},
+        // Ticks count before init too: the second restores what nothing is pending yet.
+        {"two ticks before a load", {{'T', 0, 0, kNotLoaded}, {'T', 1, 1, kNotLoaded}, {'L', 1, 1, kDone}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -74,6 +84,7 @@ TEST_F(Lifecycle, TickCounterSchedulesTheOneRestore) {
         host.Add("Kick");
         MachinePtr machine = Create(host);
         EXPECT_EQ(Probe::TickCounter(*machine), -1);
+        EXPECT_EQ(Probe::Stage(*machine), kNotLoaded);
         for (const Step& step : c.steps) {
             SCOPED_TRACE(std::string(1, step.event));
             if (step.event == 'T') {
@@ -86,6 +97,7 @@ TEST_F(Lifecycle, TickCounterSchedulesTheOneRestore) {
             }
             EXPECT_EQ(Probe::TickCounter(*machine), step.counterAfter);
             EXPECT_EQ(host.Count("ListMachineNames"), step.listingsAfter);
+            EXPECT_EQ(Probe::Stage(*machine), step.stageAfter);
         }
     }
 }

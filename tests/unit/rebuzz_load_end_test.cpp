@@ -40,6 +40,8 @@ TEST_F(ReBuzz, OnlyImportFinishedRestoresAndOnlyOnce) {
     for (int i = 0; i < 5; ++i) machine->Tick();
     EXPECT_EQ(host.calls.size(), afterInit) << "no tick calls the host";
     EXPECT_FALSE(host.Named("Kick")->muted);
+    EXPECT_EQ(Probe::Stage(*machine), RestoreSchedule::Stage::WaitingForLoadEnd);
+    EXPECT_EQ(Probe::TickCounter(*machine), -1) << "ticks count nothing here";
 
     machine->ImportFinished();
     EXPECT_EQ(CallsSince(host, afterInit), (Calls{Remap("Kick"),
@@ -48,6 +50,7 @@ TEST_F(ReBuzz, OnlyImportFinishedRestoresAndOnlyOnce) {
                                                   "MuteMachine(Kick, true)"}));
     EXPECT_TRUE(host.Named("Kick")->muted);
     EXPECT_GT(Probe::TickCounter(*machine), 0) << "every later tick is one comparison";
+    EXPECT_EQ(Probe::Stage(*machine), RestoreSchedule::Stage::Done);
 
     // A later import, or a clone, calls it again on the machines it brought in; a
     // machine that is called anyway restores nothing more.
