@@ -101,6 +101,9 @@ public:
 
     // The new name of each machine that an import renamed, by its old name.
     std::map<std::string, std::string> renames;
+    // When set, RemapLoadedMachineName hands the buffer and its size to it instead, for
+    // a host that writes the buffer as it likes.
+    std::function<void(char* name, std::int32_t size)> remapper;
     MachineOpsExt* registered = nullptr;
 
 private:
