@@ -32,8 +32,11 @@ public:
     // The machine view it repaints is found through windows: the process's own in the DLL.
     explicit KeeperMachine(HostWindows& windows) noexcept;
 
+    // [main-thread] each of them, but Tick.
     void* Destroy(std::uint32_t flags) noexcept override;
     void Init(DataInput* input) noexcept override;
+    // [audio-thread] Reads and advances the restore's schedule; the tick that restores
+    // only tries the lock.
     void Tick() noexcept override;
     void Save(DataOutput* output) noexcept override;
     const char* DescribeValue(std::int32_t, std::int32_t) noexcept override { return "unused"; }

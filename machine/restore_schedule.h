@@ -1,10 +1,10 @@
 // When the one restore of a loaded song runs. On the original host it is the second
-// tick after construction: a counter goes -1 on construction, 0 at the first tick,
-// and the tick that finds 0 restores and leaves 1, as does init of a new machine. A
-// host that says when its load has ended (ReBuzz) restores then, and its ticks
-// count nothing. The tick reads and advances the schedule on the audio thread;
-// everything else sets and reads it on the user interface's thread. The counter and
-// its rule share one atomic word, so the tick reads nothing that init writes apart.
+// tick after construction: the tick counter is -1 on construction, 0 after the first
+// tick, and the tick that finds 0 restores and leaves 1, as does init of a new
+// machine. A host that says when its load has ended (ReBuzz) restores then, and its
+// ticks count nothing. The tick reads and advances the schedule on the audio thread;
+// everything else sets and reads it on the user interface's thread. What the tick
+// reads, the counter and the rule it follows, are atomics of the schedule's own.
 #pragma once
 
 #include <atomic>
@@ -29,40 +29,36 @@ public:
     // [main-thread] Init without a block: nothing will be restored.
     void StartNew() noexcept {
         start_ = AboutFacts::Start::New;
-        Update([](Ticks now) { return Ticks{kRan, now.rule}; });
+        counter_.store(kRan, std::memory_order_release);
     }
     // [main-thread] Init with a block, once it is read: the counter stays as ticks
     // before init left it; the rule is the host's.
     void StartLoaded(HostProfile::Restore rule) noexcept {
         start_ = AboutFacts::Start::Loaded;
-        Update([rule](Ticks now) { return Ticks{now.counter, rule}; });
+        rule_.store(rule, std::memory_order_release);
     }
 
     // [audio-thread] Counts a tick; true when this tick is the one that restores,
     // which then calls Restored, or leaves the restore to the next tick.
     bool TickRestores() noexcept {
-        Ticks now = ticks_.load(std::memory_order_acquire);
-        if (now.counter > 0) return false;  // after the restore: this comparison alone
-        if (now.rule != HostProfile::Restore::OnSecondTick) return false;
-        if (now.counter == 0) return true;
-        Update([](Ticks seen) {
-            return seen.rule == HostProfile::Restore::OnSecondTick && seen.counter < 0 ? Ticks{0, seen.rule} : seen;
-        });
+        std::int32_t counter = counter_.load(std::memory_order_acquire);
+        if (counter > 0) return false;  // after the restore: this comparison alone
+        if (rule_.load(std::memory_order_acquire) != HostProfile::Restore::OnSecondTick) return false;
+        if (counter == 0) return true;
+        counter_.compare_exchange_strong(counter, 0, std::memory_order_acq_rel);  // unless init made it 1
         return false;
     }
 
     // Either thread, by whoever ran the restore, under the restore lock.
-    void Restored() noexcept {
-        Update([](Ticks now) { return Ticks{kRan, now.rule}; });
-    }
+    void Restored() noexcept { counter_.store(kRan, std::memory_order_release); }
 
     // [main-thread]
     Stage Now() const noexcept {
-        const Ticks now = ticks_.load(std::memory_order_acquire);
         if (start_ != AboutFacts::Start::Loaded) return Stage::NotLoaded;
-        if (now.counter > 0) return Stage::Done;
-        return now.rule == HostProfile::Restore::OnImportFinished ? Stage::WaitingForLoadEnd
-                                                                  : Stage::WaitingForTicks;
+        if (counter_.load(std::memory_order_acquire) > 0) return Stage::Done;
+        return rule_.load(std::memory_order_acquire) == HostProfile::Restore::OnImportFinished
+                   ? Stage::WaitingForLoadEnd
+                   : Stage::WaitingForTicks;
     }
     bool RestoreToCome() const noexcept {
         const Stage stage = Now();
@@ -70,25 +66,12 @@ public:
     }
     AboutFacts::Start Start() const noexcept { return start_; }
     // The original host's counter: -1, 0 or 1.
-    std::int32_t TickCounter() const noexcept { return ticks_.load(std::memory_order_acquire).counter; }
+    std::int32_t TickCounter() const noexcept { return counter_.load(std::memory_order_acquire); }
 
 private:
-    static constexpr std::int8_t kRan = 1;
+    static constexpr std::int32_t kRan = 1;
 
-    struct Ticks {
-        std::int8_t counter;
-        HostProfile::Restore rule;
-    };
-    static_assert(std::atomic<Ticks>::is_always_lock_free, "the audio thread never waits on a lock of the library's");
-
-    // One change of the word, whatever the other thread changed meanwhile.
-    template <typename Change>
-    void Update(Change change) noexcept {
-        Ticks now = ticks_.load(std::memory_order_acquire);
-        while (!ticks_.compare_exchange_weak(now, change(now), std::memory_order_acq_rel, std::memory_order_acquire)) {
-        }
-    }
-
-    std::atomic<Ticks> ticks_{Ticks{-1, HostProfile::Restore::OnSecondTick}};  // the original host's until init
+    std::atomic<std::int32_t> counter_{-1};
+    std::atomic<HostProfile::Restore> rule_{HostProfile::Restore::OnSecondTick};  // the original host's until init
     AboutFacts::Start start_ = AboutFacts::Start::NotYet;  // the user interface's thread alone
 };
