@@ -26,6 +26,7 @@
 #include "persist/saved_block.h"
 #include "tests/support/fake_heap.h"
 #include "tests/support/fake_host_memory.h"
+#include "tests/support/keeper_machine_probe.h"
 
 // No request of the machine comes near 64 MiB: one that did would end the run.
 extern "C" const char* __asan_default_options() { return "max_allocation_size_mb=64"; }
@@ -68,9 +69,9 @@ std::vector<std::uint8_t> ExpectedSave(FuzzHost& host, const std::vector<std::op
 }
 
 void RequirePending(const KeeperMachine& machine, const std::vector<ModelEntry>& expected, const char* what) {
-    Require(machine.Pending().Size() == expected.size(), what);
+    Require(KeeperMachineProbe::Pending(machine).Size() == expected.size(), what);
     std::size_t i = 0;
-    machine.Pending().ForEach([&](const PendingEntry& entry) {
+    KeeperMachineProbe::Pending(machine).ForEach([&](const PendingEntry& entry) {
         const ModelEntry& want = expected[i++];
         Require(entry.size == want.size && entry.mute == want.mute && entry.Text() == want.text, what);
     });
@@ -88,8 +89,8 @@ void RequireAboutIsPlain(const KeeperMachine& machine, const char* what) {
     for (std::size_t at = text.View().find("\n  \""); at != std::string_view::npos;
          at = text.View().find("\n  \"", at + 1))
         ++names;
-    const std::size_t pending = machine.Pending().Size();
-    const bool restored = machine.TickCounter() > 0;
+    const std::size_t pending = KeeperMachineProbe::Pending(machine).Size();
+    const bool restored = KeeperMachineProbe::TickCounter(machine) > 0;
     Require(names == (restored ? std::min(pending, kAboutNamesShown) : 0), what);
     Require((text.View().find("\n  and ") != std::string_view::npos) == (restored && pending > kAboutNamesShown), what);
 }
@@ -130,24 +131,26 @@ void Run(HostKind kind, std::span<const std::uint8_t> block, std::size_t refuseF
     ops->Init(&input);
     BlockModel model = ReadBlockModel(block);
     const bool refusedInInit = fake_heap::Requests() > refuseFrom;
+    const PendingList& pending = KeeperMachineProbe::Pending(machine);
+    const BlockReading& reading = KeeperMachineProbe::Reading(machine);
     if (refusedInInit) {
         // A refused request ends the reading before the name of the record it was for.
-        Require(machine.Pending().Size() < model.entries.size(), "a refused request ends the reading");
-        Require(machine.Reading().end == BlockReading::End::NoMemory, "the reading says it ran out of memory");
-        model.read = model.entries[machine.Pending().Size()].readBeforeName;
-        model.entries.resize(machine.Pending().Size());
+        Require(pending.Size() < model.entries.size(), "a refused request ends the reading");
+        Require(reading.end == BlockReading::End::NoMemory, "the reading says it ran out of memory");
+        model.read = model.entries[pending.Size()].readBeforeName;
+        model.entries.resize(pending.Size());
     } else {
         const BlockReading::End end = model.version < kOldestBlockVersion ? BlockReading::End::OtherVersion
                                       : model.tooLong                   ? BlockReading::End::NameTooLong
                                                                         : BlockReading::End::Terminator;
-        Require(machine.Reading().end == end, "the reading says how it ended; a count above the name limit is damage");
+        Require(reading.end == end, "the reading says how it ended; a count above the name limit is damage");
     }
-    Require(machine.Reading().records == model.entries.size(), "the reading counts the records it kept");
+    Require(reading.records == model.entries.size(), "the reading counts the records it kept");
     // The list holds the names read, at most one of them cut by the end of the block,
     // and its tables: a damaged count can never claim more.
     Require(fake_heap::Held() <= 16 * block.size() + 2 * static_cast<std::size_t>(kNameSizeLimit) + 4096,
             "the memory a block takes is bounded by its size and the name limit");
-    Require(machine.HostVersionField() == host.version, "init learns the host version");
+    Require(KeeperMachineProbe::HostVersionField(machine) == host.version, "init learns the host version");
     RequirePending(machine, model.entries, "init keeps every stored record in stored order");
     Require(input.Consumed() == model.read, "init reads the block up to its terminator and no further");
     Require(HostPosition(host) == model.position.value_or(positionAtStart), "init sets the stored position");

@@ -66,6 +66,9 @@ void WriteAfterRestore(const AboutFacts& facts, BoundedText& text) noexcept {
     if (reading.positionSet && facts.positionLeftToHost) {
         text.Add("The song brought position ").Number(reading.position)
             .Add(", which this machine leaves to the host: it sets its own after a load.\n");
+    } else if (reading.positionSet && !reading.positionTook) {
+        text.Add("The song brought position ").Number(reading.position)
+            .Add(", which this machine could not set: this host's position cannot be reached.\n");
     } else if (reading.positionSet) {
         text.Add("When the song was loaded, this machine set position ").Number(reading.position).Add(".\n");
     } else {

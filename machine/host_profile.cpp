@@ -17,8 +17,7 @@ HostProfile LearnHostProfile(HostServices& services, HostWindows& windows, std::
     profile.version = knownVersion != 0 ? knownVersion : AskVersion(services);
     profile.position = profile.version >= 2 ? HostProfile::Position::Services : HostProfile::Position::FixedPlace;
     profile.mute = MuteAccess::RecordByte(profile.version);
-    windows.Lookup();
-    if (!windows.MainWindowIsReBuzzEngine()) return profile;
+    if (!windows.Lookup().reBuzzEngine) return profile;
 
     // ReBuzz: its records hold no mute byte, it sets the position to 0 after every
     // open (and an import would move the current song's), its own window waits for

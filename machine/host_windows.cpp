@@ -28,40 +28,53 @@ HostWindows& HostWindows::OfProcess() noexcept {
     return windows;
 }
 
-void HostWindows::Lookup() noexcept {
-    if (mainWindow_) return;
-    EnumWindows(&TestTopLevel, reinterpret_cast<LPARAM>(this));
-    if (!mainWindow_) return;
+HostWindows::Found HostWindows::Lookup() noexcept {
+    if (state_.load(std::memory_order_acquire) == State::Published) return found_;
+    Found found;
+    EnumWindows(&TestTopLevel, reinterpret_cast<LPARAM>(&found));
+    if (!found.mainWindow) return found;
     char className[257] = {};  // class names are at most 256 characters
-    GetClassNameA(mainWindow_, className, static_cast<int>(sizeof className));
-    engineWindow_ = IsReBuzzEngineClass(className);
-    EnumChildWindows(mainWindow_, &TestDescendant, reinterpret_cast<LPARAM>(this));
+    GetClassNameA(found.mainWindow, className, static_cast<int>(sizeof className));
+    found.reBuzzEngine = IsReBuzzEngineClass(className);
+    EnumChildWindows(found.mainWindow, &TestDescendant, reinterpret_cast<LPARAM>(&found));
+    State searching = State::Searching;
+    if (state_.compare_exchange_strong(searching, State::Publishing, std::memory_order_acquire)) {
+        found_ = found;
+        state_.store(State::Published, std::memory_order_release);
+    }
+    return found;
+}
+
+HostWindows::Found HostWindows::Published() const noexcept {
+    if (state_.load(std::memory_order_acquire) != State::Published) return {};
+    return found_;
 }
 
 void HostWindows::RepaintMachineView() const noexcept {
-    if (machineView_) InvalidateRect(machineView_, nullptr, FALSE);
+    const HWND view = Published().machineView;
+    if (view) InvalidateRect(view, nullptr, FALSE);
 }
 
 void HostWindows::ShowInformation(const char* title, const char* text, UINT flags) const noexcept {
-    MessageBoxA(mainWindow_, text, title, flags);
+    MessageBoxA(Published().mainWindow, text, title, flags);
 }
 
-BOOL CALLBACK HostWindows::TestTopLevel(HWND window, LPARAM self) noexcept {
+BOOL CALLBACK HostWindows::TestTopLevel(HWND window, LPARAM found) noexcept {
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
     if (process != GetCurrentProcessId()) return TRUE;
     char buf[1024] = {};
     GetWindowTextA(window, buf, kTopLevelTitleLimit);
     if (!std::strstr(buf, "- Buzz -")) return TRUE;
-    reinterpret_cast<HostWindows*>(self)->mainWindow_ = window;
+    reinterpret_cast<Found*>(found)->mainWindow = window;
     return FALSE;
 }
 
-BOOL CALLBACK HostWindows::TestDescendant(HWND window, LPARAM self) noexcept {
+BOOL CALLBACK HostWindows::TestDescendant(HWND window, LPARAM found) noexcept {
     char buf[1024] = {};
     GetWindowTextA(window, buf, kDescendantTitleLimit);
     if (!EqualsIgnoringAsciiCase(buf, "Machines")) return TRUE;
-    HWND& view = reinterpret_cast<HostWindows*>(self)->machineView_;
+    HWND& view = reinterpret_cast<Found*>(found)->machineView;
     view = GetWindow(window, GW_CHILD);
     return view ? FALSE : TRUE;
 }

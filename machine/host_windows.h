@@ -4,12 +4,27 @@
 // this very process are the host's: a host running beside another program, or
 // beside another host, never takes the other's windows for its own. The main
 // window's class tells one host apart: ReBuzz, whose engine makes the window itself.
+//
+// Threads: every machine's init looks them up on the user interface's thread, while
+// another machine's restore may repaint the view on the audio thread. So a lookup
+// fills a value of its own and publishes it once, whole; nothing is written after,
+// and readers read only what was published.
 #pragma once
 
 #include <windows.h>
 
+#include <atomic>
+#include <cstdint>
+
 class HostWindows {
 public:
+    // What a lookup found.
+    struct Found {
+        HWND mainWindow = nullptr;
+        HWND machineView = nullptr;  // null when the main window had none at the lookup
+        bool reBuzzEngine = false;   // the main window is of the window class of ReBuzz's engine
+    };
+
     // The one set of handles of this process.
     static HostWindows& OfProcess() noexcept;
 
@@ -17,11 +32,16 @@ public:
     HostWindows(const HostWindows&) = delete;
     HostWindows& operator=(const HostWindows&) = delete;
 
-    // Searches the desktop until the main window has been found; from then on returns
-    // at once. Neither handle is ever cleared or replaced.
-    void Lookup() noexcept;
+    // [main-thread] Searches the desktop until the main window has been found, and
+    // publishes what it found then; from then on returns that at once. Returns what
+    // this lookup found (nothing: no main window yet). Nothing published is ever
+    // cleared or replaced.
+    Found Lookup() noexcept;
 
-    // Asks Windows to repaint the machine view, when it is known.
+    // [any thread] What a lookup published; nothing until one found the main window.
+    Found Published() const noexcept;
+
+    // [any thread] Asks Windows to repaint the machine view, when it is known.
     void RepaintMachineView() const noexcept;
 
     // A message box of the given flags, owned by the main window when it is known,
@@ -29,16 +49,20 @@ public:
     // musician closes it.
     void ShowInformation(const char* title, const char* text, UINT flags) const noexcept;
 
-    HWND MainWindow() const noexcept { return mainWindow_; }
-    HWND MachineView() const noexcept { return machineView_; }
-    // The main window found is of the window class of ReBuzz's engine.
-    bool MainWindowIsReBuzzEngine() const noexcept { return engineWindow_; }
+    HWND MainWindow() const noexcept { return Published().mainWindow; }
+    HWND MachineView() const noexcept { return Published().machineView; }
+    bool MainWindowIsReBuzzEngine() const noexcept { return Published().reBuzzEngine; }
 
 private:
-    static BOOL CALLBACK TestTopLevel(HWND window, LPARAM self) noexcept;
-    static BOOL CALLBACK TestDescendant(HWND window, LPARAM self) noexcept;
+    enum class State : std::uint8_t {
+        Searching,   // nothing published
+        Publishing,  // one lookup writes found_: another that found the window too writes nothing
+        Published,   // found_ is written, and stays as it is
+    };
 
-    HWND mainWindow_ = nullptr;
-    HWND machineView_ = nullptr;
-    bool engineWindow_ = false;
+    static BOOL CALLBACK TestTopLevel(HWND window, LPARAM found) noexcept;
+    static BOOL CALLBACK TestDescendant(HWND window, LPARAM found) noexcept;
+
+    std::atomic<State> state_{State::Searching};
+    Found found_;  // read only once state_ says Published
 };

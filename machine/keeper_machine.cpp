@@ -39,43 +39,37 @@ void KeeperMachine::Init(DataInput* input) noexcept {
     }
     sink_.Use(profile_.mute, profile_.lookup);
     if (!input) {
-        start_ = AboutFacts::Start::New;
-        tickCounter_.store(1, std::memory_order_release);  // a new machine has nothing to restore
+        schedule_.StartNew();  // a new machine has nothing to restore
         return;
     }
-    start_ = AboutFacts::Start::Loaded;
     reading_ = ReadSavedBlock(*input, position_, pending_);
+    schedule_.StartLoaded(profile_.restore);  // last: a tick that sees it sees the whole block
 }
 
 void KeeperMachine::Tick() noexcept {
-    const std::int32_t ticks = tickCounter_.load(std::memory_order_acquire);
-    if (ticks > 0) return;
-    if (profile_.restore != HostProfile::Restore::OnSecondTick) return;
-    if (ticks < 0) {
-        tickCounter_.store(ticks + 1, std::memory_order_release);
-        return;
-    }
+    if (!schedule_.TickRestores()) return;
     if (!lock_.TickTryLock()) return;  // the user interface holds it: the next tick restores
-    RestoreMuteStates();
-    tickCounter_.store(1, std::memory_order_release);
+    left_ = &RestoreMuteStates(false);  // the original host's restore: the names as stored
+    schedule_.Restored();
     lock_.TickUnlock();
 }
 
 void KeeperMachine::ImportFinished() noexcept {
-    if (profile_.restore != HostProfile::Restore::OnImportFinished || !RestoreToCome()) return;
+    if (schedule_.Now() != RestoreSchedule::Stage::WaitingForLoadEnd) return;
     RestoreLockHeld held(lock_);
-    RestoreMuteStates();
-    tickCounter_.store(1, std::memory_order_release);
+    left_ = &RestoreMuteStates(profile_.renamesOnImport);
+    schedule_.Restored();
 }
 
-void KeeperMachine::RestoreMuteStates() noexcept {
+PendingList& KeeperMachine::RestoreMuteStates(bool renamed) noexcept {
     PendingList* list = &pending_;
-    if (profile_.renamesOnImport) {
+    if (renamed) {
         notRenamed_ = CopyRenamed(*services, pending_, renamed_);
         list = &renamed_;
     }
     sink_.Restore(*services, *list);
     windows_.RepaintMachineView();
+    return *list;
 }
 
 void KeeperMachine::Save(DataOutput* output) noexcept {
@@ -87,14 +81,14 @@ void KeeperMachine::Save(DataOutput* output) noexcept {
         return;
     }
     WriteBlockStart(*output, position_.Get());
-    sink_.Capture(*services, *output, pending_, RestoreToCome());  // each listed machine becomes a record
+    sink_.Capture(*services, *output, pending_, schedule_.RestoreToCome());  // each listed machine becomes a record
     WriteBlockEnd(*output);
 }
 
 void KeeperMachine::WriteAbout(BoundedText& text) const noexcept {
     RestoreLockHeld held(lock_);  // nothing below changes while the text is written
-    WriteAboutText({.start = start_,
-                    .restoreRan = RestoreRan(),
+    WriteAboutText({.start = schedule_.Start(),
+                    .restoreRan = schedule_.Now() == RestoreSchedule::Stage::Done,
                     .hostVersion = profile_.version,
                     .restoreAtLoadEnd = profile_.restore == HostProfile::Restore::OnImportFinished,
                     .positionLeftToHost = profile_.position == HostProfile::Position::NeverSet,

@@ -5,11 +5,10 @@
 // "&About...", tells the musician what it holds and what its load did.
 //
 // Threads: ticks come from the host's audio thread, everything else from its user
-// interface's. Between the two the machine shares the tick counter, an atomic, and
-// what the restore changes, under a lock that the tick only ever tries.
+// interface's. Between the two the machine shares the restore's schedule, made for
+// both, and what the restore changes, under a lock that the tick only ever tries.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -19,6 +18,7 @@
 #include "machine/bounded_text.h"
 #include "machine/host_profile.h"
 #include "machine/restore_lock.h"
+#include "machine/restore_schedule.h"
 #include "persist/name_sink.h"
 #include "persist/pending_list.h"
 #include "persist/position_accessor.h"
@@ -32,8 +32,11 @@ public:
     // The machine view it repaints is found through windows: the process's own in the DLL.
     explicit KeeperMachine(HostWindows& windows) noexcept;
 
+    // [main-thread] each of them, but Tick.
     void* Destroy(std::uint32_t flags) noexcept override;
     void Init(DataInput* input) noexcept override;
+    // [audio-thread] Reads and advances the restore's schedule; the tick that restores
+    // only tries the lock.
     void Tick() noexcept override;
     void Save(DataOutput* output) noexcept override;
     const char* DescribeValue(std::int32_t, std::int32_t) noexcept override { return "unused"; }
@@ -46,40 +49,29 @@ public:
     // nothing. [main-thread]: a tick that would restore meanwhile restores on the next.
     void WriteAbout(BoundedText& text) const noexcept;
 
-    // What the host and the tests may look at.
-    MachineOpsExt* ExtendedFace() noexcept { return this; }
-    DataOutput* Sink() noexcept { return &sink_; }
-    const HostProfile& Profile() const noexcept { return profile_; }
-    MuteAccess::Way MuteAccessUsed() const noexcept { return sink_.MuteAccessUsed(); }
-    // The entries still pending: after a restore that renamed them, under their new names.
-    const PendingList& Pending() const noexcept {
-        return profile_.renamesOnImport && RestoreRan() ? renamed_ : pending_;
-    }
-    std::int32_t HostVersionField() const noexcept { return profile_.version; }
-    std::int32_t TickCounter() const noexcept { return tickCounter_.load(std::memory_order_acquire); }
-    const BlockReading& Reading() const noexcept { return reading_; }  // of a loaded machine
-
 private:
+    friend struct KeeperMachineProbe;  // what a test may see of the machine's state
+
     ~KeeperMachine() = default;  // only Destroy ends a machine, as the host does
 
-    // Loaded, and the restore has not run yet, or has run.
-    bool RestoreToCome() const noexcept { return start_ == AboutFacts::Start::Loaded && TickCounter() <= 0; }
-    bool RestoreRan() const noexcept { return start_ == AboutFacts::Start::Loaded && TickCounter() > 0; }
-    // Gives the stored states back; the caller holds the lock.
-    void RestoreMuteStates() noexcept;
+    MachineOpsExt* ExtendedFace() noexcept { return this; }
+    // The entries still pending: after a restore, those of the list it gave back from.
+    const PendingList& Pending() const noexcept { return *left_; }
+    // Gives the stored states back, under the names the host gives them now when
+    // renamed; the caller holds the lock. Returns the list it gave back from.
+    PendingList& RestoreMuteStates(bool renamed) noexcept;
 
     NameSink sink_;
     HostMachine* thisMachine_;
     std::uint8_t parameterValue_;  // the host's to fill; nothing here reads it
     PendingList pending_;
     PendingList renamed_;        // the pending entries under the names the host gave them, from the restore on
+    const PendingList* left_ = &pending_;  // the list the restore gave back from, and what it left there
     std::size_t notRenamed_ = 0;  // entries left out of renamed_: no memory was left
-    HostProfile profile_;        // the original host's rules until init learns the host
-    // The restore runs when a tick finds 0; above 0, nothing is left to do.
-    std::atomic<std::int32_t> tickCounter_{-1};
+    HostProfile profile_;        // the original host's rules until init learns the host; [main-thread]
+    RestoreSchedule schedule_;
     PositionAccessor position_;
     BlockReading reading_;  // what init read; left as it is for a new machine
-    AboutFacts::Start start_ = AboutFacts::Start::NotYet;
     bool saved_ = false;
     mutable RestoreLock lock_;  // the About text takes it too
     HostWindows& windows_;

@@ -17,10 +17,11 @@ std::int32_t PositionAccessor::Get() const noexcept {
     return static_cast<std::int32_t>(word);
 }
 
-void PositionAccessor::Set(std::int32_t position) noexcept {
+bool PositionAccessor::Set(std::int32_t position) noexcept {
     if (services_) {
-        if (setsPosition_) services_->SetPosition(position);
-    } else if (fixedPlaceKnown_) {
-        WriteHostWord(fixedPlace_, static_cast<std::uint32_t>(position));
+        if (!setsPosition_) return false;
+        services_->SetPosition(position);
+        return true;
     }
+    return fixedPlaceKnown_ && WriteHostWord(fixedPlace_, static_cast<std::uint32_t>(position));
 }

@@ -28,7 +28,9 @@ public:
     }
 
     std::int32_t Get() const noexcept;
-    void Set(std::int32_t position) noexcept;
+    // True when the host's position is now this one. False when it is never set here,
+    // or when the host has no memory at the fixed place (or not one it lets be written).
+    bool Set(std::int32_t position) noexcept;
 
 private:
     HostAddress fixedPlace_ = 0;

@@ -31,7 +31,7 @@ BlockReading ReadSavedBlock(DataInput& input, PositionAccessor& position, Pendin
     if (reading.version == kBlockVersion) {
         reading.position = ReadWord(input);
         reading.positionSet = true;
-        position.Set(reading.position);
+        reading.positionTook = position.Set(reading.position);
     }
 
     for (std::int32_t n = ReadWord(input); n > 0; n = ReadWord(input)) {

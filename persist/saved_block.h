@@ -35,11 +35,12 @@ struct BlockReading {
         NoMemory,      // no memory for the next record: the records before it are kept
     };
     std::int32_t version = 0;
-    bool positionSet = false;
+    bool positionSet = false;   // the block held a position, and it was handed to the accessor
     std::int32_t position = 0;  // the position set, when positionSet
+    bool positionTook = false;  // and the host's position is it now (see PositionAccessor::Set)
     std::size_t records = 0;    // records appended to the pending list
     End end = End::Terminator;
 };
 
-// Sets the stored position at once and appends the stored records to the list.
+// Sets the stored position at once (and says whether it took) and appends the stored records to the list.
 BlockReading ReadSavedBlock(DataInput& input, PositionAccessor& position, PendingList& pending) noexcept;

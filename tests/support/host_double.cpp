@@ -172,6 +172,10 @@ const char* HostDouble::GetMachineName(HostMachine* machine) {
 
 void HostDouble::RemapLoadedMachineName(char* name, std::int32_t size) {
     calls.push_back(std::string("RemapLoadedMachineName(") + name + ", " + std::to_string(size) + ")");
+    if (remapper) {
+        remapper(name, size);
+        return;
+    }
     const auto renamed = renames.find(name);
     if (renamed == renames.end() || size <= 0) return;
     const std::size_t length = std::min(renamed->second.size(), static_cast<std::size_t>(size - 1));

@@ -110,6 +110,9 @@ public:
     std::map<std::string, std::string> renames;
     // ReBuzz: the machine, by index into song, whose record each name gave first.
     std::map<std::string, std::size_t> remembered;
+    // When set, RemapLoadedMachineName hands the buffer and its size to it instead, for
+    // a host that writes the buffer as it likes.
+    std::function<void(char* name, std::int32_t size)> remapper;
     MachineOpsExt* registered = nullptr;
 
 private:

@@ -112,8 +112,8 @@ TEST_F(About, ReadingThatRanOutOfMemoryIsNamed) {
     fake_heap::RefuseFrom(2);  // the first room the list takes is all it gets
     MachinePtr machine = Loaded(host, BlockOf(2, song));
     fake_heap::Reset();
-    const std::size_t used = machine->Reading().records;
-    ASSERT_EQ(machine->Reading().end, BlockReading::End::NoMemory);
+    const std::size_t used = Probe::Reading(*machine).records;
+    ASSERT_EQ(Probe::Reading(*machine).end, BlockReading::End::NoMemory);
     ASSERT_GT(used, 1u);
     ASSERT_LT(used, song.size());
     EXPECT_EQ(LinesOf(AboutOf(*machine)),

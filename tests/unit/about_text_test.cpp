@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "persist/position_accessor.h"
 #include "tests/unit/about_views.h"
 
 namespace {
@@ -119,6 +120,48 @@ TEST_F(About, AfterTheRestoreOfAWholeSongEveryMachineWasFound) {
     }
 }
 
+// After the restore the position's line says what became of it: set where the host's
+// position could be reached, and on an old host without the fixed place, that it
+// could not be set. Before the restore the text says only what the song brought.
+TEST_F(About, AfterTheRestoreThePositionLineSaysWhetherItWasSet) {
+    constexpr HostAddress kRecord = 0x00600000;
+    struct Case {
+        const char* name;
+        std::int32_t version;
+        bool fixedPlace;  // the host's memory holds the fixed place, writable
+        std::string line;
+    };
+    const std::string set = "When the song was loaded, this machine set position 16.";
+    const std::string notSet =
+        "The song brought position 16, which this machine could not set: this host's position cannot be reached.";
+    const Case cases[] = {
+        {"version 2: through the services", 2, false, set},
+        {"version 1 with the fixed place", 1, true, set},
+        {"version 1 without it", 1, false, notSet},
+        {"version 0 without it", 0, false, notSet},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake_host_memory::Reset();
+        if (c.fixedPlace) {
+            fake_host_memory::Place(PositionAccessor::kPositionRecordPointer, kRecord);
+            fake_host_memory::Place(kRecord + PositionAccessor::kPositionOffset, 0);
+        }
+        HostDouble host(c.version);
+        if (c.version < 2) host.probeAnswer = nullptr;  // no extended services: a version below 2
+        host.Add("Kick");
+        MachinePtr machine = Loaded(host, BlockOf(16, {{"Kick", 1}}));
+        EXPECT_EQ(Probe::Reading(*machine).positionTook, c.line == set);
+        EXPECT_EQ(LinesOf(AboutOf(*machine))[0], "The song brought 1 mute state and position 16.");
+        machine->Tick();
+        machine->Tick();
+        EXPECT_EQ(LinesOf(AboutOf(*machine))[0], c.line);
+        if (c.fixedPlace) {
+            EXPECT_EQ(fake_host_memory::At(kRecord + PositionAccessor::kPositionOffset)->value, 16u);
+        }
+    }
+}
+
 // A listed name that matched, but for which the host then found no machine, used up
 // its record without giving anything back: neither given back nor unmatched.
 TEST_F(About, AMatchTheHostCouldNotFindIsCountedApart) {
@@ -225,7 +268,7 @@ TEST_F(About, BuildingTheTextChangesNothing) {
         const Bytes late = Saved(*machine);
         look();
         return std::tuple{CallNames(host), early, late, host.position, host.MuteOf("Kick"), host.MuteOf("Bass"),
-                          EntriesOf(machine->Pending()), machine->TickCounter()};
+                          EntriesOf(Probe::Pending(*machine)), Probe::TickCounter(*machine)};
     };
     EXPECT_EQ(run(true), run(false));
 }

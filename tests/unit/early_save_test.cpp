@@ -37,7 +37,7 @@ TEST_F(EarlySave, WithTheSameMachinesItIsTheBlockThatWasLoaded) {
         for (int i = 0; i < ticks; ++i) machine->Tick();
         EXPECT_EQ(Saved(*machine), block);
         EXPECT_EQ(Saved(*machine), block) << "a second early save is the same";
-        EXPECT_EQ(EntriesOf(machine->Pending()), kStored) << "nothing consumed";
+        EXPECT_EQ(EntriesOf(Probe::Pending(*machine)), kStored) << "nothing consumed";
     }
 }
 
@@ -60,7 +60,7 @@ TEST_F(EarlySave, TheRestoreAfterItIsTheSameAsWithout) {
     machine->Tick();
     EXPECT_EQ(Mutes(host), Mutes(plain));
     EXPECT_EQ(Mutes(host), (std::vector<int>{1, 0, 1, 0}));
-    EXPECT_EQ(EntriesOf(machine->Pending()), EntriesOf(without->Pending()));
+    EXPECT_EQ(EntriesOf(Probe::Pending(*machine)), EntriesOf(Probe::Pending(*without)));
 
     host.MuteOf("Hat") = 5;
     EXPECT_EQ(Saved(*machine), BlockOf(16, {{"Kick", 1}, {"Snare", 0}, {"Hat", 5}, {"Bass", 0}}));

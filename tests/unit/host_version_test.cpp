@@ -57,7 +57,7 @@ TEST_F(HostVersion, ProbeAndReportDecideTheVersionAndWhatItSelects) {
         MachinePtr machine = Loaded(host, BlockOf(77, {}));
         const FakeHostWord& place = *fake_host_memory::At(kFixedPlace);
 
-        EXPECT_EQ(machine->HostVersionField(), c.version);
+        EXPECT_EQ(Probe::HostVersionField(*machine), c.version);
         EXPECT_EQ(host.Count("HostVersion"), c.asksHostVersion ? 1u : 0u);
         EXPECT_EQ(host.CallsNamed("ProbeExtendedServices"), std::vector<std::string>{"ProbeExtendedServices(-2, -2)"});
 
@@ -90,7 +90,7 @@ TEST_F(HostVersion, ReportedZeroLeavesItUnknownAndAsksAgain) {
     HostDouble host(0);
     host.Add("Kick");
     MachinePtr machine = Loaded(host, BlockOf(8, {{"Kick", 9}}));
-    EXPECT_EQ(machine->HostVersionField(), 0);
+    EXPECT_EQ(Probe::HostVersionField(*machine), 0);
     EXPECT_EQ(host.Count("SetPosition"), 0u);
     EXPECT_EQ(fake_host_memory::At(kFixedPlace)->value, 8u) << "the position goes to the fixed place";
     EXPECT_EQ(Saved(*machine), host_kit::Block().Word(0).bytes);
@@ -101,15 +101,15 @@ TEST_F(HostVersion, ReportedZeroLeavesItUnknownAndAsksAgain) {
     EXPECT_EQ(host.Named("Kick")->record[233], 0);
 
     machine->Init(nullptr);
-    EXPECT_EQ(machine->HostVersionField(), 0);
+    EXPECT_EQ(Probe::HostVersionField(*machine), 0);
     EXPECT_EQ(host.Count("ProbeExtendedServices"), 2u);
     EXPECT_EQ(host.Count("HostVersion"), 2u);
 
     host.hostVersion = 4;
     machine->Init(nullptr);
-    EXPECT_EQ(machine->HostVersionField(), 4);
+    EXPECT_EQ(Probe::HostVersionField(*machine), 4);
     machine->Init(nullptr);
-    EXPECT_EQ(machine->HostVersionField(), 4);
+    EXPECT_EQ(Probe::HostVersionField(*machine), 4);
     EXPECT_EQ(host.Count("ProbeExtendedServices"), 3u) << "a known version is not asked for again";
     EXPECT_EQ(host.Count("HostVersion"), 3u);
 }

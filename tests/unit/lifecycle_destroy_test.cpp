@@ -25,7 +25,7 @@ TEST_F(Lifecycle, DestroyBeforeTheSecondTickReleasesThePendingList) {
         Block().Version().Pos(0).Record("Kick", 1).Record("Kick", 2).RecordDeclaring(3, "Hat", 3).Terminator().bytes);
     machine->Init(&input);
     machine->Tick();
-    ASSERT_EQ(machine->Pending().Size(), 3u);
+    ASSERT_EQ(Probe::Pending(*machine).Size(), 3u);
     EXPECT_GT(fake_heap::Held(), heldBefore);
     const std::size_t callsBefore = host.calls.size();
     machine.reset();

@@ -37,7 +37,7 @@ TEST_F(Lifecycle, PositionsWithoutAResultDoNothing) {
     const std::size_t afterInit = host.calls.size();
 
     MachineOps& ops = *machine;
-    MachineOpsExt& ext = *machine->ExtendedFace();
+    MachineOpsExt& ext = *Probe::ExtendedFace(*machine);
     for (std::int32_t v : {0, 1, -1}) {
         ops.Stop();
         ops.AttributesChanged();
@@ -84,8 +84,8 @@ TEST_F(Lifecycle, PositionsWithoutAResultDoNothing) {
         &MachineOpsExt::Spare51,               &MachineOpsExt::Spare52};
     for (auto position : noArguments) (ext.*position)();
     EXPECT_EQ(host.calls.size(), afterInit);
-    EXPECT_EQ(machine->TickCounter(), -1);
-    EXPECT_EQ(EntriesOf(machine->Pending()), (std::vector<Entry>{{Stored("Kick"), 1}}));
+    EXPECT_EQ(Probe::TickCounter(*machine), -1);
+    EXPECT_EQ(EntriesOf(Probe::Pending(*machine)), (std::vector<Entry>{{Stored("Kick"), 1}}));
     machine->Tick();
     machine->Tick();
     EXPECT_EQ(host.MuteOf("Kick"), 1);

@@ -20,9 +20,9 @@ TEST_F(Lifecycle, CreateMachineGivesDistinctMachinesInTheirNewState) {
     for (MachineOps* ops : made) {
         ASSERT_NE(ops, nullptr);
         auto* machine = static_cast<KeeperMachine*>(ops);
-        EXPECT_EQ(machine->TickCounter(), -1);
-        EXPECT_TRUE(machine->Pending().Empty());
-        EXPECT_EQ(machine->HostVersionField(), 0);
+        EXPECT_EQ(Probe::TickCounter(*machine), -1);
+        EXPECT_TRUE(Probe::Pending(*machine).Empty());
+        EXPECT_EQ(Probe::HostVersionField(*machine), 0);
         EXPECT_EQ(machine->trackValues, nullptr);
         EXPECT_EQ(machine->attributeValues, nullptr);
     }
@@ -38,8 +38,8 @@ TEST_F(Lifecycle, InitCallsTheHostInOrderThenReadsTheBlock) {
     std::vector<std::string> expected = InitCalls(host, *machine);
     expected.push_back("SetPosition(5)");  // the block is read last
     EXPECT_EQ(host.calls, expected);
-    EXPECT_EQ(host.registered, machine->ExtendedFace());
-    EXPECT_EQ(machine->HostVersionField(), 3);
+    EXPECT_EQ(host.registered, Probe::ExtendedFace(*machine));
+    EXPECT_EQ(Probe::HostVersionField(*machine), 3);
 }
 
 TEST_F(Lifecycle, InitOfANewMachineReadsNothing) {
@@ -47,33 +47,44 @@ TEST_F(Lifecycle, InitOfANewMachineReadsNothing) {
     MachinePtr machine = Fresh(host);
     EXPECT_EQ(host.calls.size(), 5u);
     EXPECT_EQ(host.calls.back(), "HostVersion()");
-    EXPECT_EQ(machine->TickCounter(), 1);
+    EXPECT_EQ(Probe::TickCounter(*machine), 1);
 }
 
 // The tick counter schedules the one restore: the second tick after a load lists the
 // machine names; a new machine never does, and init with a block leaves the counter.
+// The schedule's stage says the same: waiting for ticks once loaded, done after.
 TEST_F(Lifecycle, TickCounterSchedulesTheOneRestore) {
+    using Stage = RestoreSchedule::Stage;
+    constexpr Stage kNotLoaded = Stage::NotLoaded;
+    constexpr Stage kWaiting = Stage::WaitingForTicks;
+    constexpr Stage kDone = Stage::Done;
     struct Step {
         char event;  // 'N' init without a block, 'L' init with a block, 'T' tick
         int counterAfter;
         std::size_t listingsAfter;
+        Stage stageAfter;
     };
     struct Case {
         const char* name;
         std::vector<Step> steps;
     };
     const Case cases[] = {
-        {"loaded, then ticks", {{'L', -1, 0}, {'T', 0, 0}, {'T', 1, 1}, {'T', 1, 1}, {'T', 1, 1}}},
-        {"new, then ticks", {{'N', 1, 0}, {'T', 1, 0}, {'T', 1, 0}}},
-        {"tick before a new init", {{'T', 0, 0}, {'N', 1, 0}, {'T', 1, 0}}},
-        {"tick before a load", {{'T', 0, 0}, {'L', 0, 0}, {'T', 1, 1}, {'T', 1, 1}}},
+        {"loaded, then ticks",
+         {{'L', -1, 0, kWaiting}, {'T', 0, 0, kWaiting}, {'T', 1, 1, kDone}, {'T', 1, 1, kDone}, {'T', 1, 1, kDone}}},
+        {"new, then ticks", {{'N', 1, 0, kNotLoaded}, {'T', 1, 0, kNotLoaded}, {'T', 1, 0, kNotLoaded}}},
+        {"tick before a new init", {{'T', 0, 0, kNotLoaded}, {'N', 1, 0, kNotLoaded}, {'T', 1, 0, kNotLoaded}}},
+        {"tick before a load",
+         {{'T', 0, 0, kNotLoaded}, {'L', 0, 0, kWaiting}, {'T', 1, 1, kDone}, {'T', 1, 1, kDone}}},
+        // Ticks count before init too: the second restores what nothing is pending yet.
+        {"two ticks before a load", {{'T', 0, 0, kNotLoaded}, {'T', 1, 1, kNotLoaded}, {'L', 1, 1, kDone}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HostDouble host;
         host.Add("Kick");
         MachinePtr machine = Create(host);
-        EXPECT_EQ(machine->TickCounter(), -1);
+        EXPECT_EQ(Probe::TickCounter(*machine), -1);
+        EXPECT_EQ(Probe::Stage(*machine), kNotLoaded);
         for (const Step& step : c.steps) {
             SCOPED_TRACE(std::string(1, step.event));
             if (step.event == 'T') {
@@ -84,8 +95,9 @@ TEST_F(Lifecycle, TickCounterSchedulesTheOneRestore) {
                 BlockInputStream input(KickBlock(0));
                 machine->Init(&input);
             }
-            EXPECT_EQ(machine->TickCounter(), step.counterAfter);
+            EXPECT_EQ(Probe::TickCounter(*machine), step.counterAfter);
             EXPECT_EQ(host.Count("ListMachineNames"), step.listingsAfter);
+            EXPECT_EQ(Probe::Stage(*machine), step.stageAfter);
         }
     }
 }
@@ -102,7 +114,7 @@ TEST_F(Lifecycle, OnlyTheSecondTickAfterALoadCallsTheHost) {
 
     machine->Tick();
     EXPECT_EQ(CallsSince(host, afterInit),
-              (Calls{"ListMachineNames(" + PointerText(machine->Sink()) + ")", "FindMachine(Kick)"}));
+              (Calls{"ListMachineNames(" + PointerText(Probe::Sink(*machine)) + ")", "FindMachine(Kick)"}));
     EXPECT_EQ(host.MuteOf("Kick"), 1);
 
     for (int i = 0; i < 3; ++i) machine->Tick();
@@ -135,10 +147,10 @@ TEST_F(Lifecycle, TwoInstancesKeepSeparateState) {
     a->Tick();
     a->Tick();
     b->Tick();
-    EXPECT_EQ(a->TickCounter(), 1);
-    EXPECT_EQ(b->TickCounter(), 0);
-    EXPECT_TRUE(a->Pending().Empty());
-    EXPECT_EQ(EntriesOf(b->Pending()), (std::vector<Entry>{{Stored("Snare"), 2}}));
+    EXPECT_EQ(Probe::TickCounter(*a), 1);
+    EXPECT_EQ(Probe::TickCounter(*b), 0);
+    EXPECT_TRUE(Probe::Pending(*a).Empty());
+    EXPECT_EQ(EntriesOf(Probe::Pending(*b)), (std::vector<Entry>{{Stored("Snare"), 2}}));
     EXPECT_EQ(hostA.MuteOf("Kick"), 1);
     EXPECT_EQ(hostB.MuteOf("Kick"), 0);
 

@@ -60,7 +60,7 @@ TEST_F(Lifecycle, SaveWritesEachWordAsOneWriteAndListsIntoTheSink) {
     machine->Save(&output);
     EXPECT_EQ(output.writeSizes, (std::vector<std::int32_t>{4, 4, 4, 5, 1, 4}));
     EXPECT_EQ(CallsSince(host, afterInit), (Calls{"GetPosition()",
-                                                  "ListMachineNames(" + PointerText(machine->Sink()) + ")",
+                                                  "ListMachineNames(" + PointerText(Probe::Sink(*machine)) + ")",
                                                   "FindMachine(Kick)"}));
 }
 

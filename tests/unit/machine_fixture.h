@@ -20,9 +20,11 @@
 #include "persist/pending_list.h"
 #include "tests/support/fake_host_memory.h"
 #include "tests/support/host_double.h"
+#include "tests/support/keeper_machine_probe.h"
 
 using Bytes = std::vector<std::uint8_t>;
 using Calls = std::vector<std::string>;
+using Probe = KeeperMachineProbe;
 
 // Runs of calls, one after another.
 template <typename... More>
@@ -76,7 +78,7 @@ inline std::vector<std::string> InitCalls(const HostDouble& host, KeeperMachine&
     return {
         "ThisMachine()",
         "ApplyMachineSetting(" + PointerText(host.ownRecord.data()) + ", 0)",
-        "RegisterExtension(" + PointerText(machine.ExtendedFace()) + ")",
+        "RegisterExtension(" + PointerText(Probe::ExtendedFace(machine)) + ")",
         "ProbeExtendedServices(-2, -2)",
         "HostVersion()",
     };

@@ -49,7 +49,7 @@ TEST_F(NameSinkTest, RestoreIgnoresANullBufferAndCountsBelowOne) {
         machine->Tick();
         EXPECT_EQ(host.MuteOf("Kick"), 0);
         EXPECT_EQ(host.Count("FindMachine"), 0u);
-        EXPECT_EQ(machine->Pending().Size(), 1u) << "nothing consumed";
+        EXPECT_EQ(Probe::Pending(*machine).Size(), 1u) << "nothing consumed";
     }
 }
 
@@ -130,7 +130,7 @@ TEST_F(NameSinkTest, RestoreMatchesStoredNamesAsText) {
         machine->Tick();
         machine->Tick();
         EXPECT_EQ(host.MuteOf(c.listed), c.matches ? 7 : 0);
-        EXPECT_EQ(machine->Pending().Size(), c.matches ? 0u : 1u);
+        EXPECT_EQ(Probe::Pending(*machine).Size(), c.matches ? 0u : 1u);
         EXPECT_EQ(host.Count("FindMachine"), c.matches ? 1u : 0u) << "looked up only after a match";
     }
 }
@@ -210,14 +210,14 @@ TEST_F(NameSinkTest, EachListingTakesTheFrontEntryOfItsNameInTheRestoreAndTheSav
         };
         MachinePtr machine = Loaded(host, BlockOf(0, c.stored));
         EXPECT_EQ(Saved(*machine), c.earlySave);
-        EXPECT_EQ(EntriesOf(machine->Pending()).size(), c.stored.size()) << "the save consumed nothing";
+        EXPECT_EQ(EntriesOf(Probe::Pending(*machine)).size(), c.stored.size()) << "the save consumed nothing";
 
         restoring = true;
         const std::size_t lookupsBefore = host.Count("FindMachine");
         machine->Tick();
         machine->Tick();
         EXPECT_EQ(seen, c.restoredAfterEach);
-        EXPECT_EQ(EntriesOf(machine->Pending()), c.left);
+        EXPECT_EQ(EntriesOf(Probe::Pending(*machine)), c.left);
         EXPECT_EQ(host.Count("FindMachine") - lookupsBefore, c.restoreLookups) << "a lookup only after a match";
     }
 }
@@ -262,7 +262,7 @@ TEST_F(NameSinkTest, TheSinkListensOnlyWhileAListingRuns) {
     host.MuteOf("Kick") = 0;
     host.sinks[0]->Write("Kick", 5);
     EXPECT_EQ(host.MuteOf("Kick"), 0);
-    EXPECT_EQ(EntriesOf(machine->Pending()), (std::vector<Entry>{{Stored("Kick"), 3}}));
+    EXPECT_EQ(EntriesOf(Probe::Pending(*machine)), (std::vector<Entry>{{Stored("Kick"), 3}}));
     EXPECT_EQ(host.calls.size(), afterSave) << "no lookup";
     machine->Tick();
     machine->Tick();
@@ -279,7 +279,7 @@ TEST_F(NameSinkTest, ANameWithoutAnEntryChangesNothing) {
     EXPECT_EQ(host.MuteOf("Kick"), 3);
     EXPECT_EQ(host.MuteOf("Hat"), 4);
     EXPECT_EQ(host.Count("FindMachine"), 0u);
-    EXPECT_EQ(EntriesOf(machine->Pending()), (std::vector<Entry>{{Stored("Snare"), 1}}));
+    EXPECT_EQ(EntriesOf(Probe::Pending(*machine)), (std::vector<Entry>{{Stored("Snare"), 1}}));
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST_F(PositionAccess, AttachedItGoesThroughTheServicesOnly) {
 }
 
 // Where the host has no memory, or none that may be written, the position reads as 0
-// and setting it does nothing; the accessor never faults.
+// and setting it does nothing, and says so; the accessor never faults.
 TEST_F(PositionAccess, AnUnknownPlaceReadsZeroAndIgnoresSet) {
     struct Case {
         const char* name;
@@ -77,12 +77,13 @@ TEST_F(PositionAccess, AnUnknownPlaceReadsZeroAndIgnoresSet) {
         bool placeWritable;
         std::int32_t expectedGet;
         std::uint32_t placeAfterSet;  // when placed
+        bool took;
     };
     const Case cases[] = {
-        {"no word at the pointer's address", false, true, true, 0, 55},
-        {"no word at the fixed place", true, false, true, 0, 0},
-        {"fixed place not writable", true, true, false, 55, 55},
-        {"fixed place readable and writable", true, true, true, 55, 9},
+        {"no word at the pointer's address", false, true, true, 0, 55, false},
+        {"no word at the fixed place", true, false, true, 0, 0, false},
+        {"fixed place not writable", true, true, false, 55, 55, false},
+        {"fixed place readable and writable", true, true, true, 55, 9, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,7 +92,7 @@ TEST_F(PositionAccess, AnUnknownPlaceReadsZeroAndIgnoresSet) {
         if (c.placePlaced) fake_host_memory::Place(kPlace, 55, c.placeWritable);
         PositionAccessor accessor;
         EXPECT_EQ(accessor.Get(), c.expectedGet);
-        accessor.Set(9);
+        EXPECT_EQ(accessor.Set(9), c.took);
         if (c.placePlaced) {
             EXPECT_EQ(fake_host_memory::At(kPlace)->value, c.placeAfterSet);
         } else {
@@ -101,6 +102,18 @@ TEST_F(PositionAccess, AnUnknownPlaceReadsZeroAndIgnoresSet) {
             EXPECT_EQ(fake_host_memory::At(kPointer)->value, kRecord);
         }
     }
+}
+
+// Through the services a set always takes, unless the accessor only reads there.
+TEST_F(PositionAccess, ThroughTheServicesASetTakesUnlessItOnlyReads) {
+    HostDouble host;
+    PositionAccessor attached;
+    attached.Attach(&host);
+    EXPECT_TRUE(attached.Set(5));
+    PositionAccessor readOnly;
+    readOnly.AttachReadOnly(&host);
+    EXPECT_FALSE(readOnly.Set(6));
+    EXPECT_EQ(host.CallsNamed("SetPosition"), (std::vector<std::string>{"SetPosition(5)"}));
 }
 
 TEST_F(PositionAccess, EachMachineResolvesItsOwnFixedPlace) {

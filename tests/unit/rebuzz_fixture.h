@@ -38,7 +38,7 @@ protected:
     // Every listing that looks machines up is measured first by a listing of its own,
     // so that the host is asked about a record only when every listed name fits.
     static Calls MeasuredListing(KeeperMachine& machine) {
-        const std::string listing = "ListMachineNames(" + PointerText(machine.Sink()) + ")";
+        const std::string listing = "ListMachineNames(" + PointerText(Probe::Sink(machine)) + ")";
         return {listing, listing};
     }
     // A record the host gave, checked: it is the machine of that name now.

@@ -23,7 +23,7 @@ TEST_F(ReBuzz, TheEngineWindowMakesTheProfileOfReBuzzForEitherEngine) {
         HostDouble host(kReBuzzVersion, HostShape::ReBuzz);
         MachinePtr machine = Fresh(host, fresh);
         EXPECT_EQ(fresh.MainWindow(), window);
-        const HostProfile& profile = machine->Profile();
+        const HostProfile& profile = Probe::Profile(*machine);
         EXPECT_TRUE(profile.rebuzz);
         EXPECT_EQ(profile.version, kReBuzzVersion);
         EXPECT_EQ(profile.mute.Used(), MuteAccess::Way::HostCalls);
@@ -35,8 +35,8 @@ TEST_F(ReBuzz, TheEngineWindowMakesTheProfileOfReBuzzForEitherEngine) {
         // A later machine of the process takes the answer the lookup already has.
         const int enumerations = fake_desktop::Enumerations();
         MachinePtr second = Fresh(host, fresh);
-        EXPECT_TRUE(second->Profile().rebuzz);
-        EXPECT_EQ(second->MuteAccessUsed(), MuteAccess::Way::HostCalls);
+        EXPECT_TRUE(Probe::Profile(*second).rebuzz);
+        EXPECT_EQ(Probe::MuteAccessUsed(*second), MuteAccess::Way::HostCalls);
         EXPECT_EQ(fake_desktop::Enumerations(), enumerations);
         EXPECT_EQ(window->classReads, 1);
     }
@@ -85,8 +85,8 @@ TEST_F(ReBuzz, AnEngineClassOnAnyOtherWindowSelectsNothing) {
         host.Add("Kick", 0x80);
         MachinePtr machine = Loaded(host, BlockOf(4, {{"Kick", 0x5A}}), fresh);
         EXPECT_FALSE(fresh.MainWindowIsReBuzzEngine());
-        EXPECT_FALSE(machine->Profile().rebuzz);
-        EXPECT_EQ(machine->MuteAccessUsed(), MuteAccess::Way::RecordByte);
+        EXPECT_FALSE(Probe::Profile(*machine).rebuzz);
+        EXPECT_EQ(Probe::MuteAccessUsed(*machine), MuteAccess::Way::RecordByte);
         EXPECT_EQ(Saved(*machine), BlockOf(4, {{"Kick", 0x5A}}));
         machine->ImportFinished();
         EXPECT_EQ(host.MuteOf("Kick"), 0x80) << "ImportFinished restores nothing here";
@@ -120,7 +120,7 @@ TEST_F(ReBuzz, OnTheOriginalHostEveryCallIsAsBefore) {
     machine->Tick();
     const Bytes late = Saved(*machine);
 
-    const std::string sink = PointerText(machine->Sink());
+    const std::string sink = PointerText(Probe::Sink(*machine));
     Calls expected = InitCalls(host, *machine);
     expected.insert(expected.end(), {
         "SetPosition(9)",
@@ -146,7 +146,7 @@ TEST_F(ReBuzz, OnTheOriginalHostEveryCallIsAsBefore) {
     EXPECT_EQ(view->repaints, 1);
     EXPECT_EQ(main->classReads, 1);
     EXPECT_EQ(other->classReads + machines->classReads + view->classReads, 0);
-    EXPECT_EQ(machine->MuteAccessUsed(), MuteAccess::Way::RecordByte);
+    EXPECT_EQ(Probe::MuteAccessUsed(*machine), MuteAccess::Way::RecordByte);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ TEST_F(ReBuzz, InitCallsTheHostAsEverywhereAndNeverSetsThePosition) {
     MachinePtr machine = Loaded(host, BlockOf(5, {{"Kick", 0}}));
     EXPECT_EQ(host.calls, InitCalls(host, *machine));
     EXPECT_EQ(host.position, 3);
-    EXPECT_TRUE(machine->Reading().positionSet) << "the block held one";
+    EXPECT_TRUE(Probe::Reading(*machine).positionSet) << "the block held one";
     machine->ImportFinished();
     EXPECT_EQ(host.Count("SetPosition"), 0u);
     ExpectNoRecordTouched(host);
@@ -40,12 +40,15 @@ TEST_F(ReBuzz, OnlyImportFinishedRestoresAndOnlyOnce) {
     for (int i = 0; i < 5; ++i) machine->Tick();
     EXPECT_EQ(host.calls.size(), afterInit) << "no tick calls the host";
     EXPECT_FALSE(host.Named("Kick")->muted);
+    EXPECT_EQ(Probe::Stage(*machine), RestoreSchedule::Stage::WaitingForLoadEnd);
+    EXPECT_EQ(Probe::TickCounter(*machine), -1) << "ticks count nothing here";
 
     machine->ImportFinished();
     EXPECT_EQ(CallsSince(host, afterInit), Join({Remap("Kick")}, MeasuredListing(*machine), Checked("Kick"),
                                                 Calls{"IsMachineMuted(Kick)", "MuteMachine(Kick, true)"}));
     EXPECT_TRUE(host.Named("Kick")->muted);
-    EXPECT_GT(machine->TickCounter(), 0) << "every later tick is one comparison";
+    EXPECT_GT(Probe::TickCounter(*machine), 0) << "every later tick is one comparison";
+    EXPECT_EQ(Probe::Stage(*machine), RestoreSchedule::Stage::Done);
 
     // A later import, or a clone, calls it again on the machines it brought in; a
     // machine that is called anyway restores nothing more.
@@ -125,7 +128,7 @@ TEST_F(ReBuzz, TheRestoreCallsTheHostOnlyForMatchesItFinds) {
               Join({Remap("Kick"), Remap("Ghost"), Remap("Gone"), Remap("Hat"), Remap("Kick")}, MeasuredListing(*machine),
                    Checked("Kick"), Calls{"IsMachineMuted(Kick)", "MuteMachine(Kick, true)", "FindMachine(Ghost)"},
                    Checked("Hat"), Calls{"IsMachineMuted(Hat)", "MuteMachine(Hat, true)"}));
-    EXPECT_EQ(EntriesOf(machine->Pending()), (std::vector<Entry>{{Stored("Gone"), 1}, {Stored("Kick"), 0}}));
+    EXPECT_EQ(EntriesOf(Probe::Pending(*machine)), (std::vector<Entry>{{Stored("Gone"), 1}, {Stored("Kick"), 0}}));
     EXPECT_TRUE(host.Named("Lead")->muted) << "a machine without an entry keeps its state";
     ExpectNoRecordTouched(host);
 }

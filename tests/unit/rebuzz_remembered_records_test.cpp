@@ -95,7 +95,7 @@ TEST_F(ReBuzz, TheRestoreGivesNothingThroughARememberedRecordOfAnotherMachine) {
     EXPECT_FALSE(host.Named("Kick")->muted) << "the new Kick";
     EXPECT_TRUE(host.Named("Snare")->muted);
     EXPECT_EQ(host.CallsNamed("MuteMachine"), Calls{"MuteMachine(Snare, true)"});
-    EXPECT_TRUE(machine->Pending().Empty()) << "the entry is taken all the same";
+    EXPECT_TRUE(Probe::Pending(*machine).Empty()) << "the entry is taken all the same";
     const std::string about = AboutOf(*machine);
     EXPECT_NE(about.find("it gave back 1 of 2 stored mute states.\n"
                          "1 stored mute state went to no machine: for each of these names ReBuzz gave a machine "
@@ -185,7 +185,7 @@ TEST_F(MachineTest, TheOriginalHostIsAskedNothingNewAfterARename) {
     const std::size_t beforeSave = host.calls.size();
     EXPECT_EQ(Saved(*machine), BlockOf(0, {{"Bass", 1}, {"Kick", 0}}));
     EXPECT_EQ(CallsSince(host, beforeSave),
-              (Calls{"GetPosition()", "ListMachineNames(" + PointerText(machine->Sink()) + ")", "FindMachine(Bass)",
+              (Calls{"GetPosition()", "ListMachineNames(" + PointerText(Probe::Sink(*machine)) + ")", "FindMachine(Bass)",
                      "FindMachine(Kick)"}));
     EXPECT_EQ(host.Count("GetMachineName"), 0u);
 }

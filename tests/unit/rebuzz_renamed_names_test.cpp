@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,9 +42,9 @@ TEST_F(ReBuzz, AnImportedSongsStatesGoToItsRenamedMachines) {
     EXPECT_EQ(host.CallsNamed("IsMachineMuted"),
               (Calls{"IsMachineMuted(Kick | 2)", "IsMachineMuted(Snare | 2)", "IsMachineMuted(Pad)"}))
         << "the current song's machines are never asked";
-    EXPECT_EQ(EntriesOf(machine->Pending()), (std::vector<Entry>{{Stored("Kick | 2"), 0}}))
+    EXPECT_EQ(EntriesOf(Probe::Pending(*machine)), (std::vector<Entry>{{Stored("Kick | 2"), 0}}))
         << "the second entry of a name stays, under its new name";
-    EXPECT_EQ(machine->Reading().records, 5u);
+    EXPECT_EQ(Probe::Reading(*machine).records, 5u);
 
     const std::string about = AboutOf(*machine);
     EXPECT_NE(about.find("it gave back 3 of 5 stored mute states.\n"
@@ -70,10 +71,32 @@ TEST_F(ReBuzz, ANewNameLongerThanTheStoredOneComesBackWhole) {
     EXPECT_EQ(host.Count("GetMachineName"), 0u);
     EXPECT_FALSE(host.Named(renamed)->muted);
     EXPECT_FALSE(host.Named(stored)->muted);
-    EXPECT_TRUE(machine->Pending().Empty());
+    EXPECT_TRUE(Probe::Pending(*machine).Empty());
     EXPECT_NE(AboutOf(*machine).find("1 stored mute state went to no machine: a machine of the song has a name "
                                      "longer than 255 bytes"),
               std::string::npos);
+}
+
+// A host may fill the whole buffer with a name and leave no zero after it: the name
+// then ends one byte short of the buffer's end, and the restore takes it so, reading
+// nothing past the buffer.
+TEST_F(ReBuzz, ANewNameThatFillsTheWholeBufferEndsInIt) {
+    HostDouble host(kReBuzzVersion, HostShape::ReBuzz);
+    host.Add("Kick", 0);
+    std::int32_t sizeGiven = 0;
+    host.remapper = [&](char* name, std::int32_t size) {
+        sizeGiven = size;
+        std::memset(name, 'r', static_cast<std::size_t>(size));
+    };
+    MachinePtr machine = Loaded(host, BlockOf(0, {{"Kick", 1}}));
+    machine->ImportFinished();
+    ASSERT_EQ(sizeGiven, kRenamedNameSize);
+    const std::string cut(static_cast<std::size_t>(kRenamedNameSize) - 1, 'r');
+    const std::vector<Entry> left = EntriesOf(Probe::Pending(*machine));
+    ASSERT_EQ(left.size(), 1u) << "nothing of the song has the new name";
+    EXPECT_EQ(left[0].first.size(), cut.size() + 1);
+    EXPECT_EQ(left[0], (Entry{Stored(cut), 1})) << "the name the restore used: the buffer less its last byte";
+    EXPECT_FALSE(host.Named("Kick")->muted) << "the namesake keeps its state";
 }
 
 // When no memory is left for the new names, the entries renamed so far are given

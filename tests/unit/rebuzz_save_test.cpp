@@ -53,7 +53,7 @@ TEST_F(ReBuzz, ASaveBeforeImportFinishedRecordsTheStoredBytesUnchanged) {
         EXPECT_EQ(host.Count("MuteMachine"), 0u);
         EXPECT_EQ(host.calls.size() - beforeSave, 12u)
             << "position, two listings, four lookups each checked, one question";
-        EXPECT_EQ(EntriesOf(machine->Pending()).size(), 3u) << "nothing consumed";
+        EXPECT_EQ(EntriesOf(Probe::Pending(*machine)).size(), 3u) << "nothing consumed";
 
         machine->ImportFinished();
         EXPECT_EQ((std::vector<bool>{host.Named("Kick")->muted, host.Named("Snare")->muted, host.Named("Lead")->muted,

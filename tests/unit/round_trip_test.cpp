@@ -36,7 +36,7 @@ TEST_F(RoundTrip, SaveLoadTickTwiceGivesTheStateAndTheBlockBack) {
         for (const auto& [name, mute] : song) EXPECT_EQ(loading.MuteOf(name), static_cast<std::uint8_t>(~mute)) << name;
         machine->Tick();
         for (const auto& [name, mute] : song) EXPECT_EQ(loading.MuteOf(name), mute) << name;
-        EXPECT_TRUE(machine->Pending().Empty());
+        EXPECT_TRUE(Probe::Pending(*machine).Empty());
 
         EXPECT_EQ(Saved(*machine), block);
     }

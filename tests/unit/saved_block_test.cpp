@@ -18,12 +18,14 @@ using host_kit::Block;
 const Bytes kWorkedExample = {0xE9, 0x03, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00,
                               0x00, 0x4B, 0x69, 0x63, 0x6B, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00};
 
-// What reading a block left: the positions set, the entries pending, the bytes taken.
+// What reading a block left: the positions set, the entries pending, the bytes taken,
+// and what the reading says of itself.
 struct ReadResult {
     std::vector<std::string> positionSets;
     std::vector<Entry> entries;
     std::size_t consumed;
     std::vector<std::int32_t> readSizes;
+    BlockReading reading;
 };
 
 ReadResult Read(const Bytes& block) {
@@ -32,53 +34,82 @@ ReadResult Read(const Bytes& block) {
     position.Attach(&host);
     PendingList pending;
     BlockInputStream input(block);
-    ReadSavedBlock(input, position, pending);
-    return {host.CallsNamed("SetPosition"), EntriesOf(pending), input.offset, input.readSizes};
+    const BlockReading reading = ReadSavedBlock(input, position, pending);
+    return {host.CallsNamed("SetPosition"), EntriesOf(pending), input.offset, input.readSizes, reading};
 }
 
 using SavedBlock = MachineTest;
 
+const char* EndName(BlockReading::End end) {
+    switch (end) {
+    case BlockReading::End::Terminator: return "at a count below 1";
+    case BlockReading::End::OtherVersion: return "at a version below 1000";
+    case BlockReading::End::NameTooLong: return "at a count above the name limit";
+    case BlockReading::End::NoMemory: return "for want of memory";
+    }
+    return "as no reading ends";
+}
+
+// Each case says how the reading ended, and the reads it made: the last one is the
+// value that ended it, and nothing after it is read.
 TEST_F(SavedBlock, ReadingFollowsTheVersionAndEndsAtTheFirstCountBelowOne) {
+    using End = BlockReading::End;
+    constexpr End kVersion = End::OtherVersion;
+    constexpr End kCount = End::Terminator;
     struct Case {
         const char* name;
         Bytes block;
         std::vector<std::string> positionSets;
         std::vector<Entry> entries;
         std::size_t consumed;
+        End end;
+        std::vector<std::int32_t> reads;
     };
+    const std::vector<std::int32_t> kVersionAlone = {4};
     const Case cases[] = {
-        {"no data at all", {}, {}, {}, 0},
-        {"the empty block", {0, 0, 0, 0}, {}, {}, 4},
-        {"version 999 reads nothing more", Block().Version(999).Pos(16).Record("Kick", 1).Terminator().bytes, {}, {}, 4},
-        {"version -1 reads nothing more", Block().Version(-1).Record("Kick", 1).Terminator().bytes, {}, {}, 4},
-        {"most negative version", Block().Version(INT_MIN).Record("Kick", 1).Terminator().bytes, {}, {}, 4},
-        {"1001 without records", {0xE9, 0x03, 0, 0, 0x78, 0x56, 0x34, 0x12, 0, 0, 0, 0}, {"SetPosition(305419896)"}, {}, 12},
-        {"the worked example", kWorkedExample, {"SetPosition(16)"}, {{Stored("Kick"), 1}}, 22},
+        {"no data at all", {}, {}, {}, 0, kVersion, kVersionAlone},
+        {"the empty block", {0, 0, 0, 0}, {}, {}, 4, kVersion, kVersionAlone},
+        {"version 999 reads nothing more", Block().Version(999).Pos(16).Record("Kick", 1).Terminator().bytes, {}, {}, 4,
+         kVersion, kVersionAlone},
+        {"version -1 reads nothing more", Block().Version(-1).Record("Kick", 1).Terminator().bytes, {}, {}, 4, kVersion,
+         kVersionAlone},
+        {"most negative version", Block().Version(INT_MIN).Record("Kick", 1).Terminator().bytes, {}, {}, 4, kVersion,
+         kVersionAlone},
+        {"1001 without records", {0xE9, 0x03, 0, 0, 0x78, 0x56, 0x34, 0x12, 0, 0, 0, 0}, {"SetPosition(305419896)"}, {},
+         12, kCount, {4, 4, 4}},
+        {"the worked example", kWorkedExample, {"SetPosition(16)"}, {{Stored("Kick"), 1}}, 22, kCount,
+         {4, 4, 4, 5, 1, 4}},
         {"a negative position passes unchanged", Block().Version().Pos(-5).Terminator().bytes, {"SetPosition(-5)"}, {},
-         12},
+         12, kCount, {4, 4, 4}},
         {"1000 has no position", Block().Version(1000).Record("Kick", 1).Terminator().bytes, {}, {{Stored("Kick"), 1}},
-         18},
+         18, kCount, {4, 4, 5, 1, 4}},
         {"1002 takes the next word as the first count",
-         Block().Raw({0xEA, 0x03, 0x00, 0x00}).Record("Kick", 1).Terminator().bytes, {}, {{Stored("Kick"), 1}}, 18},
+         Block().Raw({0xEA, 0x03, 0x00, 0x00}).Record("Kick", 1).Terminator().bytes, {}, {{Stored("Kick"), 1}}, 18,
+         kCount, {4, 4, 5, 1, 4}},
         {"largest version reads like 1000", Block().Version(INT_MAX).Record("Kick", 1).Terminator().bytes, {},
-         {{Stored("Kick"), 1}}, 18},
+         {{Stored("Kick"), 1}}, 18, kCount, {4, 4, 5, 1, 4}},
         {"count -1 ends the records",
          Block().Version().Pos(3).Record("Kick", 1).Raw({0xFF, 0xFF, 0xFF, 0xFF}).Record("Snare", 2).Terminator().bytes,
-         {"SetPosition(3)"}, {{Stored("Kick"), 1}}, 22},
+         {"SetPosition(3)"}, {{Stored("Kick"), 1}}, 22, kCount, {4, 4, 4, 5, 1, 4}},
         {"most negative count ends the records",
-         Block().Version(1000).Record("Kick", 1).Word(INT_MIN).Record("Snare", 2).bytes, {}, {{Stored("Kick"), 1}}, 18},
+         Block().Version(1000).Record("Kick", 1).Word(INT_MIN).Record("Snare", 2).bytes, {}, {{Stored("Kick"), 1}}, 18,
+         kCount, {4, 4, 5, 1, 4}},
         {"bytes after the terminator are not read", Block().Version().Pos(0).Terminator().Record("Kick", 1).bytes,
-         {"SetPosition(0)"}, {}, 12},
+         {"SetPosition(0)"}, {}, 12, kCount, {4, 4, 4}},
         {"equal names stay two entries in stored order",
          Block().Version(1000).Record("Kick", 1).Record("Snare", 2).Record("Kick", 3).Terminator().bytes, {},
-         {{Stored("Kick"), 1}, {Stored("Snare"), 2}, {Stored("Kick"), 3}}, 4 + 10 + 11 + 10 + 4},
+         {{Stored("Kick"), 1}, {Stored("Snare"), 2}, {Stored("Kick"), 3}}, 4 + 10 + 11 + 10 + 4, kCount,
+         {4, 4, 5, 1, 4, 6, 1, 4, 5, 1, 4}},
         {"a name without a zero byte is kept as its n bytes",
-         Block().Version(1000).RecordDeclaring(4, "Kick", 4).Terminator().bytes, {}, {{"Kick", 4}}, 17},
+         Block().Version(1000).RecordDeclaring(4, "Kick", 4).Terminator().bytes, {}, {{"Kick", 4}}, 17, kCount,
+         {4, 4, 4, 1, 4}},
         {"bytes after a name's zero are kept",
          Block().Version(1000).RecordDeclaring(7, std::string("Kick\0ab", 7), 5).Terminator().bytes, {},
-         {{std::string("Kick\0ab", 7), 5}}, 20},
-        {"data ending after the position", Block().Version().Pos(6).bytes, {"SetPosition(6)"}, {}, 8},
-        {"data ending after version 1001 sets position 0", Block().Version().bytes, {"SetPosition(0)"}, {}, 4},
+         {{std::string("Kick\0ab", 7), 5}}, 20, kCount, {4, 4, 7, 1, 4}},
+        {"data ending after the position", Block().Version().Pos(6).bytes, {"SetPosition(6)"}, {}, 8, kCount,
+         {4, 4, 4}},
+        {"data ending after version 1001 sets position 0", Block().Version().bytes, {"SetPosition(0)"}, {}, 4, kCount,
+         {4, 4, 4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,6 +117,11 @@ TEST_F(SavedBlock, ReadingFollowsTheVersionAndEndsAtTheFirstCountBelowOne) {
         EXPECT_EQ(result.positionSets, c.positionSets);
         EXPECT_EQ(result.entries, c.entries);
         EXPECT_EQ(result.consumed, c.consumed);
+        EXPECT_EQ(result.reading.end, c.end) << "expected to end " << EndName(c.end) << ", seen ending "
+                                             << EndName(result.reading.end);
+        EXPECT_EQ(result.reading.records, c.entries.size());
+        EXPECT_EQ(result.reading.positionSet, !c.positionSets.empty());
+        EXPECT_EQ(result.readSizes, c.reads) << "the reads, up to the value that ended the reading";
     }
 }
 
@@ -179,10 +215,10 @@ TEST_F(SavedBlock, ACountAboveTheNameLimitEndsTheReadingThere) {
         MachinePtr machine = Create(host);
         machine->Init(&input);
         EXPECT_EQ(host.position, 7);
-        EXPECT_EQ(EntriesOf(machine->Pending()), (std::vector<Entry>{{Stored("Kick"), 1}}));
+        EXPECT_EQ(EntriesOf(Probe::Pending(*machine)), (std::vector<Entry>{{Stored("Kick"), 1}}));
         EXPECT_EQ(input.offset, 8u + 10u + 4u) << "no byte after the count is read";
-        EXPECT_EQ(machine->Reading().end, BlockReading::End::NameTooLong);
-        EXPECT_EQ(machine->Reading().records, 1u);
+        EXPECT_EQ(Probe::Reading(*machine).end, BlockReading::End::NameTooLong);
+        EXPECT_EQ(Probe::Reading(*machine).records, 1u);
         machine->Tick();
         machine->Tick();
         EXPECT_EQ(host.MuteOf("Kick"), 1);
@@ -199,9 +235,9 @@ TEST_F(SavedBlock, NamesUpToTheLimitAreReadWhole) {
     HostDouble host;
     MachinePtr machine = Create(host);
     machine->Init(&input);
-    EXPECT_EQ(EntriesOf(machine->Pending()), records);
+    EXPECT_EQ(EntriesOf(Probe::Pending(*machine)), records);
     EXPECT_EQ(input.offset, input.bytes.size());
-    EXPECT_EQ(machine->Reading().end, BlockReading::End::Terminator);
+    EXPECT_EQ(Probe::Reading(*machine).end, BlockReading::End::Terminator);
 
     std::vector<Entry> song;
     Block songBlock;
@@ -213,8 +249,8 @@ TEST_F(SavedBlock, NamesUpToTheLimitAreReadWhole) {
     BlockInputStream large(songBlock.Terminator().bytes);
     MachinePtr other = Create(host);
     other->Init(&large);
-    EXPECT_EQ(EntriesOf(other->Pending()), song);
-    EXPECT_EQ(other->Reading().records, song.size());
+    EXPECT_EQ(EntriesOf(Probe::Pending(*other)), song);
+    EXPECT_EQ(Probe::Reading(*other).records, song.size());
     EXPECT_EQ(large.offset, large.bytes.size());
 }
 

@@ -21,8 +21,6 @@ namespace {
 using Threads = MachineTest;
 
 constexpr int kMachines = 64;
-// Enough About texts to meet the restore many times over, few enough to stay quick.
-constexpr int kTextsAtMost = 20000;
 
 std::string Name(int i) { return "Machine " + std::to_string(i); }
 
@@ -36,46 +34,99 @@ Bytes MutedSong(HostDouble& host) {
     return BlockOf(0, records);
 }
 
-// The original host: the second tick restores while the user interface keeps writing
-// the About text. Every text is the one before or the one after the whole restore.
+// The original host: the user interface asks for the About text while the second
+// tick's restore is under way, from inside the restore's listing on the audio thread,
+// and the listing goes on only once the text has been started. The text waits for
+// the whole restore: it is the one after it, never one of a restore half done.
 TEST_F(Threads, TheAboutTextNeverSeesAHalfDoneRestore) {
     HostDouble host;
     MachinePtr machine = Loaded(host, MutedSong(host));
     const std::string before = AboutOf(*machine);
-    const std::string after = "it gave back " + std::to_string(kMachines) + " of " + std::to_string(kMachines);
     ASSERT_NE(before.find("come back as soon as the song starts playing"), std::string::npos) << before;
 
-    std::atomic<bool> restored{false};
-    std::atomic<int> ticks{0};
+    std::atomic<bool> aboutAsked{false};
+    std::atomic<bool> aboutStarted{false};
+    std::atomic<bool> aboutWritten{false};
+    std::string during;
+    std::thread userInterface([&] {
+        while (!aboutAsked.load(std::memory_order_acquire)) std::this_thread::yield();
+        aboutStarted.store(true, std::memory_order_release);
+        during = AboutOf(*machine);
+        aboutWritten.store(true, std::memory_order_release);
+    });
+    int restoresUnderWay = 0;
+    int switchesWhileListing = 0;
+    host.lister = [&](DataOutput& sink) {
+        ++restoresUnderWay;
+        for (int i = 0; i < kMachines; ++i) {
+            const std::string name = Name(i);
+            sink.Write(name.c_str(), static_cast<std::int32_t>(name.size() + 1));
+            if (i != kMachines / 2) continue;
+            // Half the names given back: the About starts now, and the listing waits
+            // until it waits for the lock (it gives up its turn) or, were there no
+            // lock, has been written.
+            const int switches = fake_desktop::ThreadSwitches();
+            aboutAsked.store(true, std::memory_order_release);
+            while (!aboutStarted.load(std::memory_order_acquire)) std::this_thread::yield();
+            while (fake_desktop::ThreadSwitches() == switches && !aboutWritten.load(std::memory_order_acquire))
+                std::this_thread::yield();
+            switchesWhileListing = fake_desktop::ThreadSwitches() - switches;
+        }
+    };
+    int ticks = 0;
     std::thread audio([&] {
-        while (machine->TickCounter() <= 0) {
+        while (Probe::TickCounter(*machine) <= 0) {
             machine->Tick();
-            ticks.fetch_add(1, std::memory_order_relaxed);
+            ++ticks;
         }
         for (int i = 0; i < 100; ++i) machine->Tick();  // after the restore: one comparison each
-        restored.store(true, std::memory_order_release);
     });
-    int seenBefore = 0;
-    int seenAfter = 0;
-    std::vector<std::string> torn;
-    for (int i = 0; i < kTextsAtMost && !restored.load(std::memory_order_acquire); ++i) {
-        const std::string text = AboutOf(*machine);
-        if (text == before) {
-            ++seenBefore;
-        } else if (text.find(after) != std::string::npos) {
-            ++seenAfter;
-        } else if (torn.size() < 3) {
-            torn.push_back(text);
-        }
-    }
+    audio.join();
+    userInterface.join();
+
+    ASSERT_EQ(restoresUnderWay, 1) << "the restore ran once, and the About was asked for inside it";
+    EXPECT_EQ(ticks, 2) << "the restore came on the second tick";
+    for (int i = 0; i < kMachines; ++i) EXPECT_EQ(host.MuteOf(Name(i)), 1) << Name(i);
+    const std::string after = AboutOf(*machine);
+    EXPECT_NE(after.find("it gave back " + std::to_string(kMachines) + " of " + std::to_string(kMachines)),
+              std::string::npos)
+        << after;
+    EXPECT_EQ(during, after) << "the About asked for during the restore waits for its end";
+    EXPECT_GT(switchesWhileListing, 0) << "the About waited for the restore's lock";
+}
+
+// Two machines of one process share its windows: one machine's init, on the user
+// interface's thread, finds the host's main window while the other's restore, on
+// the audio thread, repaints the view. The restore's listing waits until that init
+// has begun; nothing else orders the two, so ThreadSanitizer fails the run on any
+// handle that the lookup writes where the repaint reads it.
+TEST_F(Threads, OneMachinesInitFindsTheWindowsWhileAnothersRestoreRepaints) {
+    HostDouble songHost;
+    songHost.Add("Kick", 0);
+    MachinePtr loaded = Loaded(songHost, BlockOf(0, {{"Kick", 1}}), windows);
+    ASSERT_EQ(windows.MainWindow(), nullptr) << "no main window yet at the first machine's init";
+    loaded->Tick();
+    HWND main = fake_desktop::Create("song - Buzz -");
+    HWND view = fake_desktop::Create("View", fake_desktop::Create("Machines", main));
+
+    std::atomic<bool> initBegun{false};
+    bool restoreWaited = false;
+    songHost.lister = [&](DataOutput& sink) {
+        while (!initBegun.load(std::memory_order_acquire)) std::this_thread::yield();
+        restoreWaited = true;
+        sink.Write("Kick", 5);
+    };
+    std::thread audio([&] { loaded->Tick(); });
+    HostDouble addedHost;
+    initBegun.store(true, std::memory_order_release);
+    MachinePtr added = Fresh(addedHost, windows);
     audio.join();
 
-    EXPECT_TRUE(torn.empty()) << "a text of neither state:\n" << (torn.empty() ? "" : torn.front());
-    EXPECT_EQ(host.Count("ListMachineNames"), 1u) << "the restore ran once";
-    for (int i = 0; i < kMachines; ++i) EXPECT_EQ(host.MuteOf(Name(i)), 1) << Name(i);
-    EXPECT_GE(ticks.load(), 2) << "the restore came on the second tick or later";
-    EXPECT_NE(AboutOf(*machine).find(after), std::string::npos);
-    std::printf("  %d texts before the restore, %d after, %d ticks up to it\n", seenBefore, seenAfter, ticks.load());
+    ASSERT_TRUE(restoreWaited) << "the restore was under way when the other init began";
+    EXPECT_EQ(songHost.MuteOf("Kick"), 1);
+    EXPECT_EQ(windows.MainWindow(), main) << "the second init found the main window";
+    EXPECT_EQ(windows.MachineView(), view);
+    EXPECT_LE(view->repaints, 1) << "repainted at most by the one restore, which may have come first";
 }
 
 // The same lock, one step at a time: a tick that would restore while the user
@@ -86,14 +137,14 @@ TEST_F(Threads, ATickWhileTheUserInterfaceHoldsTheLockRestoresOnTheNext) {
     host.Add("Kick", 0);
     MachinePtr machine = Loaded(host, BlockOf(0, {{"Kick", 1}}));
     machine->Tick();
-    ASSERT_EQ(machine->TickCounter(), 0) << "the next tick would restore";
+    ASSERT_EQ(Probe::TickCounter(*machine), 0) << "the next tick would restore";
 
     bool saving = true;
     host.lister = [&](DataOutput& sink) {
         sink.Write("Kick", 5);
         if (!saving) return;
         machine->Tick();
-        EXPECT_EQ(machine->TickCounter(), 0) << "no restore while the save holds the lock";
+        EXPECT_EQ(Probe::TickCounter(*machine), 0) << "no restore while the save holds the lock";
         EXPECT_EQ(host.MuteOf("Kick"), 0);
     };
     EXPECT_EQ(Saved(*machine), BlockOf(0, {{"Kick", 1}}));
@@ -103,7 +154,7 @@ TEST_F(Threads, ATickWhileTheUserInterfaceHoldsTheLockRestoresOnTheNext) {
     machine->Tick();
     EXPECT_EQ(host.Count("ListMachineNames"), 2u);
     EXPECT_EQ(host.MuteOf("Kick"), 1);
-    EXPECT_EQ(machine->TickCounter(), 1);
+    EXPECT_EQ(Probe::TickCounter(*machine), 1);
 }
 
 // A host that runs a command inside a service call of a save (its window's messages

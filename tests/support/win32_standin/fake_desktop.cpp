@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -20,6 +21,8 @@ Desktop& TheDesktop() {
     static Desktop desktop;
     return desktop;
 }
+
+std::atomic<int> threadSwitches{0};
 
 // Windows of earlier desktops, kept so that stale handles never dangle.
 std::vector<std::unique_ptr<FakeWindow>>& Destroyed() {
@@ -116,6 +119,7 @@ DWORD GetWindowThreadProcessId(HWND window, DWORD* process) {
 DWORD GetCurrentProcessId() { return fake_desktop::kThisProcess; }
 
 BOOL SwitchToThread() {
+    threadSwitches.fetch_add(1, std::memory_order_relaxed);
     std::this_thread::yield();
     return TRUE;
 }
@@ -149,6 +153,8 @@ void Destroy(HWND window) {
 }
 
 int Enumerations() { return TheDesktop().enumerations; }
+
+int ThreadSwitches() { return threadSwitches.load(std::memory_order_relaxed); }
 
 const std::vector<ShownMessageBox>& MessageBoxes() { return TheDesktop().messageBoxes; }
 

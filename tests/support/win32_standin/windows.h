@@ -76,6 +76,9 @@ HWND Create(const std::string& title, HWND parent = nullptr);
 void Destroy(HWND window);
 // Calls of EnumWindows and EnumChildWindows since the last Reset.
 int Enumerations();
+// Calls of SwitchToThread in the program's life, from any thread: a thread that
+// waits for another gives up its turn so.
+int ThreadSwitches();
 // The message boxes shown since the last Reset, in order.
 const std::vector<ShownMessageBox>& MessageBoxes();
 // Runs while each later message box is open, as the host's own work goes on inside
