@@ -150,7 +150,8 @@ void BlocksComeOutByteForByte() {
 }
 
 // A block written to a file and read back is the same bytes; a folder is told from
-// a file; a missing file cannot be read.
+// a file; a missing file is named; a name that Windows keeps for a device is neither
+// read nor written.
 void BlockFilesKeepEveryByte() {
     char folder[MAX_PATH];
     const DWORD length = GetTempPathA(sizeof folder, folder);
@@ -158,15 +159,24 @@ void BlockFilesKeepEveryByte() {
     const std::string path = std::string(folder) + "host_kit_test_" + std::to_string(GetCurrentProcessId()) + ".blk";
     Note("writes and reads " + path);
     const std::vector<std::uint8_t> block = Block().Version().Pos(-1).Record("K\xFFick", 0x80).Terminator().bytes;
-    Expect("the block written", 1, WriteBlockFile(path, block));
+    std::string error;
+    Expect("the block written", 1, WriteBlockFile(path, block, error));
     std::vector<std::uint8_t> read = {0xAA};
-    Expect("the block read", 1, ReadBlockFile(path, read));
+    Expect("the block read", 1, ReadBlockFile(path, read, error));
     Expect("the bytes read back", block, read);
     Expect("a file is a folder", 0, IsFolder(path));
     Expect("its folder is a folder", 1, IsFolder(folder));
+    Expect("the file is there", 1, Exists(path));
     DeleteFileA(path.c_str());
-    Expect("a missing file can be read", 0, CanRead(path));
-    Expect("a missing file is read", 0, ReadBlockFile(path, read));
+    Expect("a missing file is there", 0, Exists(path));
+    Expect("a missing file is read", 0, ReadBlockFile(path, read, error));
+    Expect("why a missing file is not read", path + ": no such file", error);
+    const std::string device = std::string(folder) + "Nul.blk";
+    Expect("a block written to a device name", 0, WriteBlockFile(device, block, error));
+    Expect("why it is not written", device + ": cannot write the block file: the name is Windows' device NUL, which "
+           "keeps nothing", error);
+    Expect("a block read from a device name", 0, ReadBlockFile(device, read, error));
+    Expect("why it is not read", device + " names Windows' device NUL, not a block file", error);
 }
 
 void NamesPrintEscaped() {
@@ -188,12 +198,18 @@ void NamesPrintEscaped() {
 void ALibraryThatCannotLoadGivesWindowsError() {
     char program[MAX_PATH];
     GetModuleFileNameA(nullptr, program, sizeof program);
+    char folder[MAX_PATH];
+    const DWORD length = GetTempPathA(sizeof folder, folder);
+    if (length == 0 || length >= sizeof folder) Abort("no folder for temporary files");
+    const std::string text = std::string(folder) + "host_kit_test_" + std::to_string(GetCurrentProcessId()) + ".dll";
+    std::string error;
+    if (!WriteBlockFile(text, {'n', 'o', 't', ' ', 'a', ' ', 'D', 'L', 'L'}, error)) Abort(error);
     const struct {
         std::string path;
         DWORD code;
     } cases[] = {
         {"C:\\no\\such\\library.dll", ERROR_MOD_NOT_FOUND},
-        {std::string("C:\\") + std::string(300, 'a') + ".dll", ERROR_FILENAME_EXCED_RANGE},
+        {text, ERROR_BAD_EXE_FORMAT},
     };
     for (const auto& c : cases) {
         SubCase(c.path.substr(0, 40));
@@ -203,9 +219,9 @@ void ALibraryThatCannotLoadGivesWindowsError() {
         Expect("Windows' error", static_cast<long long>(c.code), static_cast<long long>(dll.LoadErrorCode()));
     }
     SubCase("");
+    DeleteFileA(text.c_str());
     // This program has neither export: it loads, with no error code, but cannot be used.
     KeeperDll self;
-    std::string error;
     Expect("a program without the exports can be used", 0, self.Load(program, error));
     Expect("its error code", 0, static_cast<long long>(self.LoadErrorCode()));
     Expect("the reason", std::string(program) + " does not export both GetInfo and CreateMachine", error);
