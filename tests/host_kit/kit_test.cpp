@@ -53,6 +53,7 @@ void NamedServicesSitAtTheirPositions() {
         {34, "ThisMachine", 0, 0, 0},
         {39, "ApplyMachineSetting", 2, kickWord, 0},
         {44, "FindMachine", 1, static_cast<std::uint32_t>(WordOf(kKick)), 0},
+        {46, "GetMachineName", 1, kickWord, 0},
         {48, "HostVersion", 0, 0, 0},
         {49, "GetPosition", 0, 0, 0},
         {50, "SetPosition", 1, 16, 0},
@@ -72,12 +73,43 @@ void NamedServicesSitAtTheirPositions() {
             continue;
         Expect(at + ": the object it was called on", Hex(WordOf(&host)), Hex(WordOf(host.calls[0].self)));
         if (service.position == 44) Expect(at + ": the record found", Hex(kickWord), Hex(WordOf(result)));
+        if (service.position == 46)
+            Expect(at + ": the name", "Kick", result ? static_cast<const char*>(result) : "(null)");
         if (service.position == 48) Expect(at + ": the version", 7, static_cast<std::int32_t>(WordOf(result)));
         if (service.position == 122) Expect(at + ": the answer in AL after a mute", 1, WordOf(result) & 0xFF);
     }
     Expect("the last call with its arguments", "122(" + Hex(kickWord) + ")", host.CallsWithArguments());
     Expect("the host position after SetPosition", 16, host.position);
     Expect("unexpected positions among the named ones", 0, static_cast<long long>(host.unexpectedPositions.size()));
+}
+
+// A host that leaves a named service at its default does not offer it. Called by its
+// raw position with the arguments it takes, each one outside the original host's calls
+// is noted as unexpected, and no other: the table's defaults hold to the one list.
+void DefaultsNoteTheCallsOutsideTheOriginalHosts() {
+    struct BareTable : HostServicesTable {};
+    BareTable table;
+    static char name[] = "Kick";
+    const struct {
+        int position;
+        int arguments;
+    } named[] = {{kProbeExtendedServices, 2}, {kRegisterExtension, 1}, {kThisMachine, 0}, {kApplyMachineSetting, 2},
+                 {kListMachineNames, 1},      {kFindMachine, 1},       {kGetMachineName, 1}, {kHostVersion, 0},
+                 {kGetPosition, 0},           {kSetPosition, 1},       {kMuteMachine, 2},    {kRemapLoadedMachineName, 2},
+                 {kIsMachineMuted, 1}};
+    std::string expected;
+    for (const auto& service : named) {
+        void* entry = EntryOf(&table, service.position);
+        const std::uint32_t word = static_cast<std::uint32_t>(WordOf(name));
+        if (service.arguments == 0) reinterpret_cast<Args0>(entry)(&table);
+        if (service.arguments == 1) reinterpret_cast<Args1>(entry)(&table, word);
+        if (service.arguments == 2) reinterpret_cast<Args2>(entry)(&table, word, 4);
+        if (!OriginalHostCalls(service.position)) expected += (expected.empty() ? "" : " ") + std::to_string(service.position);
+    }
+    std::string seen;
+    for (int position : table.unexpectedPositions) seen += (seen.empty() ? "" : " ") + std::to_string(position);
+    Expect("the named positions noted as unexpected", "46 93 121 122", expected);
+    Expect("the calls noted by a table left at its defaults", expected, seen);
 }
 
 void NumberedSlotsAreUnexpected() {
@@ -300,6 +332,7 @@ int main(int argc, char** argv) {
     } scenarios[] = {
         {"named services sit at their positions", NamedServicesSitAtTheirPositions},
         {"numbered slots are unexpected", NumberedSlotsAreUnexpected},
+        {"defaults note the calls outside the original host's", DefaultsNoteTheCallsOutsideTheOriginalHosts},
         {"a listing writes the names in order", ListingWritesNamesInOrder},
         {"records are placed as their shape says", RecordsArePlacedAsTheirShapeSays},
         {"blocks come out byte for byte", BlocksComeOutByteForByte},

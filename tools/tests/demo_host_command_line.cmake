@@ -3,10 +3,12 @@
 # a file and a file in place of a folder, for a folder, library or display that is
 # not there, for a long path, for files it must not read (a device, a pipe, a huge
 # file, a Windows device name), for a path that is not ASCII, for a session that
-# checks nothing, and the run that the README shows. Each case is one run of the demo host,
+# checks nothing, for a machine that makes calls that it never makes on the original
+# host, and the run that the README shows. Each case is one run of the demo host,
 # checked by run_case.cmake in a fresh folder of its own.
 #   EMULATOR, DEMO_HOST, DLL   how to run the demo host, and the machine's DLL
 #   DEBUG_FILE                 the DLL's .debug file, a file that is not a loadable DLL
+#   STRAY_CALL_DLL             a machine that calls the service at the song position
 #   XVFB_RUN                   xvfb-run, for the README's run on a display of its own
 #   SESSIONS                   the folder of the test sessions
 #   WORK                       a folder for the cases' own folders
@@ -145,6 +147,22 @@ demo_case(no_display 1 ENV --unset=DISPLAY ARGS "--blocks|@DIR@|${sample}|${DLL}
 demo_case(display_names_none 1 ENV DISPLAY=:7919 ARGS "--blocks|@DIR@|${sample}|${DLL}"
   "-DSTDERR_MATCH=^demo-host: cannot open the host's windows: DISPLAY is \":7919\", which names no display that can be opened [^\n]*xvfb-run -a [^\n]*\n$"
   -DSTDOUT_EMPTY=ON -DNO_FILES=ON)
+
+# On the original host a machine calls only its nine services: a call of any other
+# position, named (46, 93, 121, 122) or not (45), is a stray one and fails the
+# session's checks; the stand-in's calls of services it may make (34, 48) do not.
+foreach(call "46;1" "93;1" "121;1" "122;1" "45;1" "34;0" "48;0")
+  list(GET call 0 position)
+  list(GET call 1 exit)
+  file(WRITE ${WORK}/stray_${position}.session "machine Kick\nposition ${position}\ntick\nexpect position ${position}\n")
+  if(exit EQUAL 1)
+    set(verdict "  host: the machine called service position ${position}\n[^\n]*\n> expect: position is ${position}: ok\ndemo host: the machine called 1 service position\\(s\\) that it never needs\ndemo host: 1 check\\(s\\) FAILED\n$")
+  else()
+    set(verdict "> tick 1 of this machine\n> expect: position is ${position}: ok\ndemo host: every check held\n$")
+  endif()
+  demo_case(stray_call_${position} ${exit} ARGS "--blocks|@DIR@|${WORK}/stray_${position}.session|${STRAY_CALL_DLL}"
+    "-DSTDOUT_MATCH=${verdict}" -DSTDERR_EMPTY=ON -DNO_FILES=ON)
+endforeach()
 
 # The run that the README shows, on a display of its own that ends with it, in a Wine
 # prefix of its own whose server and desktop start with it: nothing on stderr (no
