@@ -42,9 +42,10 @@ std::vector<std::uint8_t> ExpectMutesRoundTrip(const KeeperDll& dll, std::int32_
 }
 
 void ExpectNoStrayCalls(const RecordingHost& host) {
-    // The services past 50 (93, 121, 122), which the original host offers too, are for a
-    // host that keeps the mute states itself and renames on import: none is called here.
-    Expect("service positions called outside 16 29 34 39 43 44 48 49 50", "(none)", host.CallsPast50());
+    // The named services outside these nine (46, 93, 121, 122), which the original host
+    // offers too, are for a host that keeps the mute states itself and renames on
+    // import: none is called here.
+    Expect("service positions called outside 16 29 34 39 43 44 48 49 50", "(none)", host.StrayCalls());
 }
 
 std::int32_t SavedPosition(const std::vector<std::uint8_t>& block) {

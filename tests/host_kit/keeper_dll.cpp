@@ -1,10 +1,18 @@
 #include "host_kit/keeper_dll.h"
 
+#include "host_kit/windows_text.h"
+
 namespace host_kit {
 
 bool KeeperDll::Load(const std::string& path, std::string& error) {
     const std::string windowsPath = path.starts_with("/") ? "Z:" + path : path;
-    module_ = LoadLibraryA(windowsPath.c_str());
+    std::wstring wide;
+    if (!WideText(windowsPath, wide)) {
+        loadError_ = ERROR_INVALID_NAME;
+        error = "the path of the DLL is not UTF-8 text";
+        return false;
+    }
+    module_ = LoadLibraryW(wide.c_str());
     if (!module_) {
         loadError_ = GetLastError();
         error = "LoadLibrary failed for " + windowsPath + ", error " + std::to_string(loadError_);

@@ -10,8 +10,8 @@ namespace host_kit {
 
 class KeeperDll {
 public:
-    // Loads the library (a Unix path is given Wine's drive Z:, the Unix root) and
-    // finds both exports; false, with the reason in error, when it cannot.
+    // Loads the library by its UTF-8 path (a Unix path is given Wine's drive Z:, the
+    // Unix root) and finds both exports; false, with the reason in error, when it cannot.
     bool Load(const std::string& path, std::string& error);
 
     // Windows' error code when LoadLibrary failed (126, 193, 206, ...); 0 when the

@@ -53,6 +53,7 @@ void NamedServicesSitAtTheirPositions() {
         {34, "ThisMachine", 0, 0, 0},
         {39, "ApplyMachineSetting", 2, kickWord, 0},
         {44, "FindMachine", 1, static_cast<std::uint32_t>(WordOf(kKick)), 0},
+        {46, "GetMachineName", 1, kickWord, 0},
         {48, "HostVersion", 0, 0, 0},
         {49, "GetPosition", 0, 0, 0},
         {50, "SetPosition", 1, 16, 0},
@@ -72,12 +73,43 @@ void NamedServicesSitAtTheirPositions() {
             continue;
         Expect(at + ": the object it was called on", Hex(WordOf(&host)), Hex(WordOf(host.calls[0].self)));
         if (service.position == 44) Expect(at + ": the record found", Hex(kickWord), Hex(WordOf(result)));
+        if (service.position == 46)
+            Expect(at + ": the name", "Kick", result ? static_cast<const char*>(result) : "(null)");
         if (service.position == 48) Expect(at + ": the version", 7, static_cast<std::int32_t>(WordOf(result)));
         if (service.position == 122) Expect(at + ": the answer in AL after a mute", 1, WordOf(result) & 0xFF);
     }
     Expect("the last call with its arguments", "122(" + Hex(kickWord) + ")", host.CallsWithArguments());
     Expect("the host position after SetPosition", 16, host.position);
     Expect("unexpected positions among the named ones", 0, static_cast<long long>(host.unexpectedPositions.size()));
+}
+
+// A host that leaves a named service at its default does not offer it. Called by its
+// raw position with the arguments it takes, each one outside the original host's calls
+// is noted as unexpected, and no other: the table's defaults hold to the one list.
+void DefaultsNoteTheCallsOutsideTheOriginalHosts() {
+    struct BareTable : HostServicesTable {};
+    BareTable table;
+    static char name[] = "Kick";
+    const struct {
+        int position;
+        int arguments;
+    } named[] = {{kProbeExtendedServices, 2}, {kRegisterExtension, 1}, {kThisMachine, 0}, {kApplyMachineSetting, 2},
+                 {kListMachineNames, 1},      {kFindMachine, 1},       {kGetMachineName, 1}, {kHostVersion, 0},
+                 {kGetPosition, 0},           {kSetPosition, 1},       {kMuteMachine, 2},    {kRemapLoadedMachineName, 2},
+                 {kIsMachineMuted, 1}};
+    std::string expected;
+    for (const auto& service : named) {
+        void* entry = EntryOf(&table, service.position);
+        const std::uint32_t word = static_cast<std::uint32_t>(WordOf(name));
+        if (service.arguments == 0) reinterpret_cast<Args0>(entry)(&table);
+        if (service.arguments == 1) reinterpret_cast<Args1>(entry)(&table, word);
+        if (service.arguments == 2) reinterpret_cast<Args2>(entry)(&table, word, 4);
+        if (!OriginalHostCalls(service.position)) expected += (expected.empty() ? "" : " ") + std::to_string(service.position);
+    }
+    std::string seen;
+    for (int position : table.unexpectedPositions) seen += (seen.empty() ? "" : " ") + std::to_string(position);
+    Expect("the named positions noted as unexpected", "46 93 121 122", expected);
+    Expect("the calls noted by a table left at its defaults", expected, seen);
 }
 
 void NumberedSlotsAreUnexpected() {
@@ -150,7 +182,8 @@ void BlocksComeOutByteForByte() {
 }
 
 // A block written to a file and read back is the same bytes; a folder is told from
-// a file; a missing file cannot be read.
+// a file; a missing file is named; a name that Windows keeps for a device is neither
+// read nor written.
 void BlockFilesKeepEveryByte() {
     char folder[MAX_PATH];
     const DWORD length = GetTempPathA(sizeof folder, folder);
@@ -158,15 +191,24 @@ void BlockFilesKeepEveryByte() {
     const std::string path = std::string(folder) + "host_kit_test_" + std::to_string(GetCurrentProcessId()) + ".blk";
     Note("writes and reads " + path);
     const std::vector<std::uint8_t> block = Block().Version().Pos(-1).Record("K\xFFick", 0x80).Terminator().bytes;
-    Expect("the block written", 1, WriteBlockFile(path, block));
+    std::string error;
+    Expect("the block written", 1, WriteBlockFile(path, block, error));
     std::vector<std::uint8_t> read = {0xAA};
-    Expect("the block read", 1, ReadBlockFile(path, read));
+    Expect("the block read", 1, ReadBlockFile(path, read, error));
     Expect("the bytes read back", block, read);
     Expect("a file is a folder", 0, IsFolder(path));
     Expect("its folder is a folder", 1, IsFolder(folder));
+    Expect("the file is there", 1, Exists(path));
     DeleteFileA(path.c_str());
-    Expect("a missing file can be read", 0, CanRead(path));
-    Expect("a missing file is read", 0, ReadBlockFile(path, read));
+    Expect("a missing file is there", 0, Exists(path));
+    Expect("a missing file is read", 0, ReadBlockFile(path, read, error));
+    Expect("why a missing file is not read", path + ": no such file", error);
+    const std::string device = std::string(folder) + "Nul.blk";
+    Expect("a block written to a device name", 0, WriteBlockFile(device, block, error));
+    Expect("why it is not written", device + ": cannot write the block file: the name is Windows' device NUL, which "
+           "keeps nothing", error);
+    Expect("a block read from a device name", 0, ReadBlockFile(device, read, error));
+    Expect("why it is not read", device + " names Windows' device NUL, not a block file", error);
 }
 
 void NamesPrintEscaped() {
@@ -188,12 +230,18 @@ void NamesPrintEscaped() {
 void ALibraryThatCannotLoadGivesWindowsError() {
     char program[MAX_PATH];
     GetModuleFileNameA(nullptr, program, sizeof program);
+    char folder[MAX_PATH];
+    const DWORD length = GetTempPathA(sizeof folder, folder);
+    if (length == 0 || length >= sizeof folder) Abort("no folder for temporary files");
+    const std::string text = std::string(folder) + "host_kit_test_" + std::to_string(GetCurrentProcessId()) + ".dll";
+    std::string error;
+    if (!WriteBlockFile(text, {'n', 'o', 't', ' ', 'a', ' ', 'D', 'L', 'L'}, error)) Abort(error);
     const struct {
         std::string path;
         DWORD code;
     } cases[] = {
         {"C:\\no\\such\\library.dll", ERROR_MOD_NOT_FOUND},
-        {std::string("C:\\") + std::string(300, 'a') + ".dll", ERROR_FILENAME_EXCED_RANGE},
+        {text, ERROR_BAD_EXE_FORMAT},
     };
     for (const auto& c : cases) {
         SubCase(c.path.substr(0, 40));
@@ -203,9 +251,9 @@ void ALibraryThatCannotLoadGivesWindowsError() {
         Expect("Windows' error", static_cast<long long>(c.code), static_cast<long long>(dll.LoadErrorCode()));
     }
     SubCase("");
+    DeleteFileA(text.c_str());
     // This program has neither export: it loads, with no error code, but cannot be used.
     KeeperDll self;
-    std::string error;
     Expect("a program without the exports can be used", 0, self.Load(program, error));
     Expect("its error code", 0, static_cast<long long>(self.LoadErrorCode()));
     Expect("the reason", std::string(program) + " does not export both GetInfo and CreateMachine", error);
@@ -284,6 +332,7 @@ int main(int argc, char** argv) {
     } scenarios[] = {
         {"named services sit at their positions", NamedServicesSitAtTheirPositions},
         {"numbered slots are unexpected", NumberedSlotsAreUnexpected},
+        {"defaults note the calls outside the original host's", DefaultsNoteTheCallsOutsideTheOriginalHosts},
         {"a listing writes the names in order", ListingWritesNamesInOrder},
         {"records are placed as their shape says", RecordsArePlacedAsTheirShapeSays},
         {"blocks come out byte for byte", BlocksComeOutByteForByte},

@@ -49,11 +49,11 @@ std::string RecordingHost::CallsWithArguments() const {
     return text.empty() ? "(none)" : text;
 }
 
-std::string RecordingHost::CallsPast50() const {
+std::string RecordingHost::StrayCalls() const {
     std::string text;
     const auto add = [&text](const std::string& call) { text += (text.empty() ? "" : " ") + call; };
     for (const ServiceCall& call : calls)
-        if (call.position > kSetPosition) add(call.name + " (" + std::to_string(call.position) + ")");
+        if (!OriginalHostCalls(call.position)) add(call.name + " (" + std::to_string(call.position) + ")");
     for (int position : unexpectedPositions) add("position " + std::to_string(position));
     return text.empty() ? "(none)" : text;
 }
@@ -88,6 +88,12 @@ void* RecordingHost::FindMachine(const char* name) {
     Log(kFindMachine, "FindMachine", {WordOf(name)}, name ? name : "");
     SongMachine* machine = song.Find(name);
     return machine && machine->findable ? machine->Address() : nullptr;
+}
+
+const char* RecordingHost::GetMachineName(void* machine) {
+    Log(kGetMachineName, "GetMachineName", {WordOf(machine)});
+    const SongMachine* found = song.OfRecord(machine);
+    return found ? found->name.c_str() : nullptr;
 }
 
 std::int32_t RecordingHost::HostVersion() {

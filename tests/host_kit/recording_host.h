@@ -37,9 +37,10 @@ public:
     std::string Positions() const;
     // Each call with all its arguments: "34() 39(0x00A3C010,0x00000000) ...".
     std::string CallsWithArguments() const;
-    // The calls past the original host's services (past position 50) and of positions
-    // that name no service, "MuteMachine (93) position 7"; "(none)" when there are none.
-    std::string CallsPast50() const;
+    // The calls that the original host's machine never makes (see OriginalHostCalls),
+    // of named services and of positions that name none, "MuteMachine (93) position 7";
+    // "(none)" when there are none.
+    std::string StrayCalls() const;
 
     void* ProbeExtendedServices(std::int32_t a, std::int32_t b) override;
     void RegisterExtension(void* extension) override;
@@ -47,6 +48,7 @@ public:
     void ApplyMachineSetting(void* machine, std::int32_t setting) override;
     void ListMachineNames(DataOutput* sink) override;
     void* FindMachine(const char* name) override;
+    const char* GetMachineName(void* machine) override;
     std::int32_t HostVersion() override;
     std::int32_t GetPosition() override;
     void SetPosition(std::int32_t value) override;

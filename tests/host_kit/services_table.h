@@ -4,8 +4,10 @@
 // front and shift every position, where the host's table has none.
 //
 // Every position has a default, so a host overrides only what it offers. The named
-// positions answer as a host with nothing to offer would; a numbered slot is one the
-// machine has no business calling: it is noted in unexpectedPositions, in call order.
+// positions answer as a host with nothing to offer would. A numbered slot is one the
+// machine has no business calling, and so is a named service outside the original
+// host's calls (OriginalHostCalls below) that a host leaves at its default: either
+// call is noted through Unexpected, in unexpectedPositions, in call order.
 // A numbered slot takes no arguments, so after such a call the stack may be off:
 // a host that must go on safely overrides Unexpected and ends there.
 #pragma once
@@ -16,6 +18,38 @@
 #include "host_kit/streams.h"
 
 namespace host_kit {
+
+// Positions of the table, for messages and checks.
+enum ServicePosition : int {
+    kProbeExtendedServices = 16,
+    kRegisterExtension = 29,
+    kThisMachine = 34,
+    kApplyMachineSetting = 39,
+    kListMachineNames = 43,
+    kFindMachine = 44,
+    kGetMachineName = 46,
+    kHostVersion = 48,
+    kGetPosition = 49,
+    kSetPosition = 50,
+    kMuteMachine = 93,
+    kRemapLoadedMachineName = 121,
+    kIsMachineMuted = 122,
+    kServicePositions = 137,
+};
+
+// The services that a machine calls on the original host, which keeps each mute
+// state in the machine's record and renames nothing on an import. Any other call
+// there is a stray one, of a named service (46, 93, 121, 122) or not: the one list
+// of them for every host of that shape.
+constexpr int kOriginalHostCalls[] = {kProbeExtendedServices, kRegisterExtension, kThisMachine,
+                                      kApplyMachineSetting,   kListMachineNames,  kFindMachine,
+                                      kHostVersion,           kGetPosition,       kSetPosition};
+
+constexpr bool OriginalHostCalls(int position) {
+    for (int call : kOriginalHostCalls)
+        if (call == position) return true;
+    return false;
+}
 
 class HostServicesTable {
 public:
@@ -43,7 +77,10 @@ public:
     // 16: nonzero when HostVersion may be called; the machine passes -2, -2. Hosts return
     // a pointer here (a wave level, or -1 cast to one), so the table says void*, not int32:
     // the machine tests the word for zero alone, and a pointer is what the host hands back.
-    virtual void* ProbeExtendedServices(std::int32_t /*a*/, std::int32_t /*b*/) { return nullptr; }
+    virtual void* ProbeExtendedServices(std::int32_t /*a*/, std::int32_t /*b*/) {
+        Called(kProbeExtendedServices);
+        return nullptr;
+    }
 
     virtual void Slot017() { Unexpected(17); }
     virtual void Slot018() { Unexpected(18); }
@@ -59,7 +96,7 @@ public:
     virtual void Slot028() { Unexpected(28); }
 
     // 29: the machine's extended face
-    virtual void RegisterExtension(void* /*extension*/) {}
+    virtual void RegisterExtension(void* /*extension*/) { Called(kRegisterExtension); }
 
     virtual void Slot030() { Unexpected(30); }
     virtual void Slot031() { Unexpected(31); }
@@ -67,7 +104,10 @@ public:
     virtual void Slot033() { Unexpected(33); }
 
     // 34: the calling machine's record
-    virtual void* ThisMachine() { return nullptr; }
+    virtual void* ThisMachine() {
+        Called(kThisMachine);
+        return nullptr;
+    }
 
     virtual void Slot035() { Unexpected(35); }
     virtual void Slot036() { Unexpected(36); }
@@ -75,35 +115,45 @@ public:
     virtual void Slot038() { Unexpected(38); }
 
     // 39: (record, 0) at init
-    virtual void ApplyMachineSetting(void* /*machine*/, std::int32_t /*setting*/) {}
+    virtual void ApplyMachineSetting(void* /*machine*/, std::int32_t /*setting*/) { Called(kApplyMachineSetting); }
 
     virtual void Slot040() { Unexpected(40); }
     virtual void Slot041() { Unexpected(41); }
     virtual void Slot042() { Unexpected(42); }
 
     // 43: one Write on the sink per machine: its name and the zero
-    virtual void ListMachineNames(DataOutput* /*sink*/) {}
+    virtual void ListMachineNames(DataOutput* /*sink*/) { Called(kListMachineNames); }
 
     // 44: the record of that name, or null
-    virtual void* FindMachine(const char* /*name*/) { return nullptr; }
-
-    virtual void Slot045() { Unexpected(45); }
-    // 46: the current name of the machine behind a record; a host of ReBuzz's shape
-    // answers it, the original host's path never asks
-    virtual const char* GetMachineName(void* /*machine*/) {
-        Unexpected(46);
+    virtual void* FindMachine(const char* /*name*/) {
+        Called(kFindMachine);
         return nullptr;
     }
+
+    virtual void Slot045() { Unexpected(45); }
+
+    // 46: the current name of the machine behind a record, or null
+    virtual const char* GetMachineName(void* /*machine*/) {
+        Called(kGetMachineName);
+        return nullptr;
+    }
+
     virtual void Slot047() { Unexpected(47); }
 
     // 48: signed 32-bit; only called after a nonzero probe
-    virtual std::int32_t HostVersion() { return 1; }
+    virtual std::int32_t HostVersion() {
+        Called(kHostVersion);
+        return 1;
+    }
 
     // 49: the host position
-    virtual std::int32_t GetPosition() { return 0; }
+    virtual std::int32_t GetPosition() {
+        Called(kGetPosition);
+        return 0;
+    }
 
     // 50: sets the host position
-    virtual void SetPosition(std::int32_t /*position*/) {}
+    virtual void SetPosition(std::int32_t /*position*/) { Called(kSetPosition); }
 
     virtual void Slot051() { Unexpected(51); }
     virtual void Slot052() { Unexpected(52); }
@@ -149,7 +199,7 @@ public:
     virtual void Slot092() { Unexpected(92); }
 
     // 93: mutes or unmutes the machine of that record
-    virtual void MuteMachine(void* /*machine*/, bool /*mute*/) {}
+    virtual void MuteMachine(void* /*machine*/, bool /*mute*/) { Called(kMuteMachine); }
 
     virtual void Slot094() { Unexpected(94); }
     virtual void Slot095() { Unexpected(95); }
@@ -181,10 +231,13 @@ public:
 
     // 121: (name buffer, its size): the name as the host renamed the machine on an
     // import, copied in place and cut to size - 1; a name it did not rename stays
-    virtual void RemapLoadedMachineName(char* /*name*/, std::int32_t /*size*/) {}
+    virtual void RemapLoadedMachineName(char* /*name*/, std::int32_t /*size*/) { Called(kRemapLoadedMachineName); }
 
     // 122: that machine's mute state, in AL
-    virtual bool IsMachineMuted(void* /*machine*/) { return false; }
+    virtual bool IsMachineMuted(void* /*machine*/) {
+        Called(kIsMachineMuted);
+        return false;
+    }
 
     virtual void Slot123() { Unexpected(123); }
     virtual void Slot124() { Unexpected(124); }
@@ -208,24 +261,13 @@ public:
 
 protected:
     ~HostServicesTable() = default;
-};
 
-// Positions of the table, for messages and checks.
-enum ServicePosition : int {
-    kProbeExtendedServices = 16,
-    kRegisterExtension = 29,
-    kThisMachine = 34,
-    kApplyMachineSetting = 39,
-    kListMachineNames = 43,
-    kFindMachine = 44,
-    kGetMachineName = 46,
-    kHostVersion = 48,
-    kGetPosition = 49,
-    kSetPosition = 50,
-    kMuteMachine = 93,
-    kRemapLoadedMachineName = 121,
-    kIsMachineMuted = 122,
-    kServicePositions = 137,
+private:
+    // A named service left at its default: a stray call unless the original host's
+    // machine makes it.
+    void Called(int position) {
+        if (!OriginalHostCalls(position)) Unexpected(position);
+    }
 };
 
 }  // namespace host_kit

@@ -120,7 +120,7 @@ void ExpectProbedWithMinusTwoAlone(const RecordingHost& host) {
 
 void ExpectNothingPast50(const RecordingHost& host) {
     ExpectProbedWithMinusTwoAlone(host);
-    Expect("service positions called past 50, or of no service", "(none)", host.CallsPast50());
+    Expect("service positions called outside 16 29 34 39 43 44 48 49 50", "(none)", host.StrayCalls());
 }
 
 std::string MuteStates(const std::vector<const SongMachine*>& machines) {

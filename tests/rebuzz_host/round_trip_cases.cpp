@@ -25,13 +25,15 @@ namespace {
 std::vector<std::uint8_t> ReadBlock(const std::string& path) {
     Note("reads the block from " + path);
     std::vector<std::uint8_t> bytes;
-    if (!ReadBlockFile(path, bytes)) Abort("cannot read " + path);
+    std::string error;
+    if (!ReadBlockFile(path, bytes, error)) Abort(error);
     return bytes;
 }
 
 void WriteBlock(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     Note("writes the block to " + path);
-    if (!WriteBlockFile(path, bytes)) Abort("cannot write " + path);
+    std::string error;
+    if (!WriteBlockFile(path, bytes, error)) Abort(error);
 }
 
 const std::vector<std::uint8_t> kOriginalBlock =

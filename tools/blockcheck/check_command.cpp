@@ -1,12 +1,7 @@
 #include "tools/blockcheck/check_command.h"
 
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <vector>
-
-#include <sys/stat.h>
 
 #include "host_kit/block_file.h"
 #include "tools/blockcheck/block_decode.h"
@@ -21,42 +16,12 @@ constexpr const char* kUsage =
     "usage: block-check BLOCK-FILE\n"
     "Prints a saved block decoded, each field at its byte offset, and says where the\n"
     "machine's reader would stop early or read it otherwise than its writer meant.\n"
-    "Exit status: 0 a good block, 1 a block with a problem, 2 bad input.\n";
+    "Exit status: 0 a good block, 1 a block with a problem or no block file that can\n"
+    "be read, 2 a wrong call.\n";
 
-// The file, read a piece at a time as the decoder asks for it.
-class FileSource : public ByteSource {
-public:
-    explicit FileSource(std::FILE* file) : file_(file) {}
-    std::size_t Read(std::uint8_t* to, std::size_t count) override {
-        const std::size_t got = std::fread(to, 1, count, file_);
-        // A directory opens on some systems and fails only when read.
-        if (got < count && std::ferror(file_) && why_.empty()) why_ = errno ? std::strerror(errno) : "read error";
-        return got;
-    }
-    // A plain file's length tells how many bytes are left without reading them; a
-    // device or a pipe is read, up to the limit.
-    std::size_t SkipRest(std::size_t limit, bool& more) override {
-        struct stat status;
-        if (fstat(fileno(file_), &status) == 0 && S_ISREG(status.st_mode)) {
-            const long at = std::ftell(file_);
-            if (at >= 0 && std::fseek(file_, 0, SEEK_END) == 0) {
-                const long end = std::ftell(file_);
-                more = false;
-                if (end >= at) return static_cast<std::size_t>(end - at);
-            }
-        }
-        return ByteSource::SkipRest(limit, more);
-    }
-    const std::string& Why() const { return why_; }
-
-private:
-    std::FILE* file_;
-    std::string why_;
-};
-
-std::string CannotRead(const std::string& path, const std::string& why) {
-    return std::string(kProgram) + ": " + path + ": cannot read the block file: " + why + "\n";
-}
+// A block file holds what the checker walks and the tail it looks at past the walk's
+// end, so that every file it reads is decoded whole.
+static_assert(host_kit::kBlockFile.limit == kWalkLimit + kTailLimit);
 
 std::string BadArguments(const std::string& what) {
     return std::string(kProgram) + ": " + what + " (block-check --help shows the usage)\n";
@@ -65,22 +30,13 @@ std::string BadArguments(const std::string& what) {
 }  // namespace
 
 int CheckFile(const std::string& path, std::string& out, std::string& err) {
-    if (host_kit::IsFolder(path)) {
-        err = std::string(kProgram) + ": " + path + " is a folder; give a block file\n";
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!host_kit::ReadBlockFile(path, bytes, error)) {
+        err = std::string(kProgram) + ": " + error + "\n";
         return kBadInput;
     }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        err = CannotRead(path, std::strerror(errno));
-        return kBadInput;
-    }
-    FileSource source(file);
-    const DecodedBlock block = DecodeBlock(source);
-    std::fclose(file);
-    if (!source.Why().empty()) {
-        err = CannotRead(path, source.Why());
-        return kBadInput;
-    }
+    const DecodedBlock block = DecodeBlock(bytes.data(), bytes.size());
     out = FormatReport(path, block);
     return block.Good() ? kGoodBlock : kBadBlock;
 }
@@ -88,23 +44,33 @@ int CheckFile(const std::string& path, std::string& out, std::string& err) {
 int RunBlockCheck(int argc, const char* const* argv, std::string& out, std::string& err) {
     std::vector<std::string> files;
     bool options = true;
+    bool help = false;
     for (int i = 0; i < argc; ++i) {
         const std::string arg = argv[i];
         if (options && arg == "--") {
             options = false;
         } else if (options && (arg == "--help" || arg == "-h")) {
-            out = kUsage;
-            return kGoodBlock;
+            help = true;
         } else if (options && arg.size() > 1 && arg[0] == '-') {
             err = BadArguments("unknown option " + arg);
-            return kBadInput;
+            return kUsageMistake;
         } else {
             files.push_back(arg);
         }
     }
+    if (help) {
+        // --help alone: any other word with it is a mistake in the call.
+        if (argc > 1) {
+            const bool helpFirst = std::string(argv[0]) == "--help" || std::string(argv[0]) == "-h";
+            err = BadArguments(std::string("--help takes no argument, not ") + argv[helpFirst ? 1 : 0]);
+            return kUsageMistake;
+        }
+        out = kUsage;
+        return kGoodBlock;
+    }
     if (files.size() != 1) {
         err = BadArguments(files.empty() ? "give one block file" : "give one block file, not " + std::to_string(files.size()));
-        return kBadInput;
+        return kUsageMistake;
     }
     return CheckFile(files[0], out, err);
 }

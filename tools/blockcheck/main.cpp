@@ -2,22 +2,20 @@
 // make of it where that differs from what its writer meant.
 #include <cstdio>
 #include <string>
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
+#include <vector>
 
+#include "host_kit/utf8_program.h"
 #include "tools/blockcheck/check_command.h"
 
 int main(int argc, char** argv) {
-#ifdef _WIN32
-    // The same bytes as on Linux: no carriage returns added to the report.
-    _setmode(_fileno(stdout), _O_BINARY);
-    _setmode(_fileno(stderr), _O_BINARY);
-#endif
+    // The same bytes as on Linux, the path among them as UTF-8 text.
+    host_kit::PrintUtf8();
+    const std::vector<std::string> arguments = host_kit::Utf8Arguments(argc, argv);
+    std::vector<const char*> words;
+    for (const std::string& argument : arguments) words.push_back(argument.c_str());
     std::string out;
     std::string err;
-    const int status = blockcheck::RunBlockCheck(argc - 1, argv + 1, out, err);
+    const int status = blockcheck::RunBlockCheck(static_cast<int>(words.size()), words.data(), out, err);
     std::fputs(out.c_str(), stdout);
     std::fputs(err.c_str(), stderr);
     return status;

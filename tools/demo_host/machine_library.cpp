@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-#include "host_kit/block_file.h"
+#include "host_kit/bounded_file.h"
+#include "host_kit/windows_text.h"
 
 namespace demo {
 
@@ -10,24 +11,27 @@ namespace {
 
 constexpr int kDescriptionName = 10;  // word of the description holding the display name
 
-// Windows' usual answers, in words; the code stays for a search.
-std::string WhyNotLoaded(const std::string& path, DWORD code) {
+// Windows' usual answers, in words, and Windows' own words for the rest; the code
+// stays for a search.
+std::string WhyNotLoaded(DWORD code) {
     const std::string number = " (Windows error " + std::to_string(code) + ")";
-    if (code == ERROR_MOD_NOT_FOUND)
-        return (host_kit::CanRead(path) ? "a library that it needs cannot be found" : "no such file") + number;
+    if (code == ERROR_MOD_NOT_FOUND) return "a library that it needs cannot be found" + number;
     if (code == ERROR_BAD_EXE_FORMAT) return "not a 32-bit Windows DLL" + number;
     if (code == ERROR_FILENAME_EXCED_RANGE) return "the path is too long for Windows" + number;
-    return "Windows error " + std::to_string(code);
+    // A file that Windows takes for a program but cannot map, a .debug file among them.
+    return "not a loadable 32-bit DLL: " + host_kit::WindowsMessage(code) + number;
 }
 
 }  // namespace
 
 bool OpenMachineLibrary(const std::string& path, MachineLibrary& library, std::string& error) {
+    // A device, a pipe or a huge file is named before Windows' loader is given it.
+    if (!host_kit::CheckBoundedFile(path, kMachineDll, error)) return false;
     std::string why;
     if (!library.dll.Load(path, why)) {
         const DWORD code = library.dll.LoadErrorCode();
         error = path + ": " +
-                (code ? "cannot load the machine library: " + WhyNotLoaded(path, code)
+                (code ? "cannot load the machine library: " + WhyNotLoaded(code)
                       : std::string("the library does not export GetInfo and CreateMachine"));
         return false;
     }

@@ -5,9 +5,13 @@
 
 #include <string>
 
+#include "host_kit/bounded_file.h"
 #include "host_kit/keeper_dll.h"
 
 namespace demo {
+
+// A machine's DLL is a plug-in of some hundred KiB; a host maps it whole.
+constexpr host_kit::FileKind kMachineDll{"machine's DLL", 8 * 1024 * 1024};
 
 struct MachineLibrary {
     host_kit::KeeperDll dll;
@@ -15,7 +19,7 @@ struct MachineLibrary {
 };
 
 // On failure sets error to one line that names the path and says what is wrong,
-// Windows' reason in words.
+// Windows' reason in words. The file is checked as a file of its kind first.
 bool OpenMachineLibrary(const std::string& path, MachineLibrary& library, std::string& error);
 
 }  // namespace demo

@@ -5,16 +5,15 @@
 //
 //   demo-host [--trace] [--blocks DIR] SESSION-FILE MACHINE-DLL
 //
-// Exit status: 0 when every check held, 1 when one failed, 2 for bad input (and
-// then no step has run and no file is written).
-#include <fcntl.h>
-#include <io.h>
-
+// Exit status: 0 when every check held, 1 when one failed or the input is bad (then
+// no step has run and no file is written), 2 for a wrong call.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "host_kit/block_file.h"
+#include "host_kit/device_names.h"
+#include "host_kit/utf8_program.h"
 #include "tools/demo_host/block_files.h"
 #include "tools/demo_host/runner.h"
 #include "tools/demo_host/session.h"
@@ -30,8 +29,9 @@ constexpr char kHelp[] =
     "                (by default the current folder)\n"
     "  --trace       prints every call that the machine makes to the host's services\n"
     "  --help        prints this and exits\n"
-    "Exit status: 0 when every verify, expect and about step held, 1 when one did not,\n"
-    "2 for bad input (then no step has run and no file is written).\n";
+    "Exit status: 0 when every verify, expect and about step held, 1 when one did not\n"
+    "or the input is bad (then no step has run and no file is written), 2 for a wrong\n"
+    "call.\n";
 
 int BadInput(const std::string& message) {
     std::fprintf(stderr, "demo-host: %s\n", message.c_str());
@@ -39,26 +39,41 @@ int BadInput(const std::string& message) {
 }
 
 int BadArguments(const std::string& message) {
-    BadInput(message);
+    std::fprintf(stderr, "demo-host: %s\n", message.c_str());
     std::fputs(kUsage, stderr);
-    return demo::kBadInput;
+    return demo::kUsageMistake;
+}
+
+bool IsHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
+
+// The folder that the session's block files go in: one that is there, by a name
+// that Windows keeps files under.
+std::string BlocksFolderFault(const std::string& folder) {
+    const std::string device = host_kit::ReservedDeviceName(folder);
+    if (!device.empty()) return "--blocks " + folder + " names Windows' device " + device + ", not a folder";
+    if (host_kit::IsFolder(folder)) return "";
+    if (host_kit::Exists(folder)) return "--blocks " + folder + " is a file, not a folder";
+    return "--blocks " + folder + ": no such folder";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The same bytes as on Linux: no carriage returns added to the output.
-    _setmode(_fileno(stdout), _O_BINARY);
-    _setmode(_fileno(stderr), _O_BINARY);
+    // The same bytes as on Linux, paths among them as UTF-8 text.
+    host_kit::PrintUtf8();
     std::setvbuf(stdout, nullptr, _IOLBF, 4096);
+    const std::vector<std::string> arguments = host_kit::Utf8Arguments(argc, argv);
 
     bool trace = false;
     bool blocksGiven = false;
     std::string blocksDir;
     std::vector<std::string> paths;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& arg = arguments[i];
+        if (IsHelp(arg)) {
+            // --help alone: any other word with it is a mistake in the call.
+            if (arguments.size() > 1)
+                return BadArguments("--help takes no argument, not " + arguments[IsHelp(arguments[0]) ? 1 : 0]);
             std::fputs(kUsage, stdout);
             std::fputs(kHelp, stdout);
             return 0;
@@ -66,9 +81,9 @@ int main(int argc, char** argv) {
             trace = true;
         } else if (arg == "--blocks") {
             if (blocksGiven) return BadArguments("--blocks is given twice");
-            if (++i == argc || !*argv[i]) return BadArguments("--blocks needs a folder");
+            if (++i == arguments.size() || arguments[i].empty()) return BadArguments("--blocks needs a folder");
             blocksGiven = true;
-            blocksDir = argv[i];
+            blocksDir = arguments[i];
         } else if (arg.size() > 1 && arg[0] == '-') {
             return BadArguments("unknown option " + arg);
         } else {
@@ -79,16 +94,19 @@ int main(int argc, char** argv) {
     if (paths.size() == 1) return BadArguments("give a machine DLL after the session file " + paths[0]);
     if (paths.size() > 2)
         return BadArguments("unexpected argument " + paths[2] + ": give one session file and one machine DLL");
-    if (host_kit::IsFolder(paths[0])) return BadInput(paths[0] + " is a folder; give a session file");
-    if (host_kit::IsFolder(paths[1])) return BadInput(paths[1] + " is a folder; give the machine's DLL");
-    if (blocksGiven && !host_kit::IsFolder(blocksDir)) return BadInput("--blocks " + blocksDir + ": no such folder");
+    if (blocksGiven) {
+        const std::string fault = BlocksFolderFault(blocksDir);
+        if (!fault.empty()) return BadInput(fault);
+    }
 
-    auto blockExists = [&blocksDir](const std::string& file) {
-        return host_kit::CanRead(demo::BlockPath(blocksDir, file));
+    auto blockReadable = [&blocksDir](const std::string& file) {
+        std::string error;
+        host_kit::CheckBoundedFile(demo::BlockPath(blocksDir, file), host_kit::kBlockFile, error);
+        return error;
     };
     demo::Session session;
     std::string error;
-    if (!demo::LoadSession(paths[0], blockExists, session, error)) return BadInput(error);
+    if (!demo::LoadSession(paths[0], blockReadable, session, error)) return BadInput(error);
     demo::DemoHost host(session, trace, blocksDir);
     if (!host.Prepare(paths[1], error)) return BadInput(error);
     const int status = host.Run();

@@ -94,14 +94,14 @@ int DemoHost::Run() {
     }
     if (failures_ > 0) {
         Say("demo host: %d check(s) FAILED\n", failures_);
-        return 1;
+        return kCheckFailed;
     }
     if (checks_ == 0) {
         Say("demo host: the session checked nothing: it has no verify, expect or about step\n");
-        return 0;
+        return kChecksHeld;
     }
     Say("demo host: every check held\n");
-    return 0;
+    return kChecksHeld;
 }
 
 int DemoHost::Fail(const std::string& message) {
@@ -186,8 +186,8 @@ bool DemoHost::Save(const Step& step) {
     Say("> save %s\n", step.text.c_str());
     host_kit::OutputStream output;
     machine_->Save(&output);
-    const std::string path = BlockPath(blocksDir_, step.text);
-    if (!host_kit::WriteBlockFile(path, output.bytes)) return Stop("cannot write the block file " + path);
+    std::string error;
+    if (!host_kit::WriteBlockFile(BlockPath(blocksDir_, step.text), output.bytes, error)) return Stop(error);
     saved_[step.text] = song_.Take();
     loadedOver_.erase(step.text);
     ReportSaved(output.bytes);
@@ -196,9 +196,9 @@ bool DemoHost::Save(const Step& step) {
 
 bool DemoHost::Load(const Step& step) {
     Say("> load %s\n", step.text.c_str());
-    const std::string path = BlockPath(blocksDir_, step.text);
     std::vector<std::uint8_t> bytes;
-    if (!host_kit::ReadBlockFile(path, bytes)) return Stop("cannot read the block file " + path);
+    std::string error;
+    if (!host_kit::ReadBlockFile(BlockPath(blocksDir_, step.text), bytes, error)) return Stop(error);
     loadedOver_[step.text] = song_.Take();
     machine_.reset();
     host_kit::InputStream input(bytes);

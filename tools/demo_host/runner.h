@@ -18,7 +18,12 @@
 
 namespace demo {
 
-constexpr int kBadInput = 2;  // exit status: nothing ran
+enum ExitStatus : int {
+    kChecksHeld = 0,
+    kCheckFailed = 1,
+    kBadInput = 1,      // the same verdict: nothing ran, or a step could not be carried out
+    kUsageMistake = 2,  // a call that the usage does not allow
+};
 
 class DemoHost {
 public:
@@ -30,8 +35,8 @@ public:
     // error, and nothing has run.
     bool Prepare(const std::string& dllPath, std::string& error);
 
-    // Runs every step; returns the exit status: 0 when every check held, 1 when
-    // one failed, kBadInput when a step could not be carried out.
+    // Runs every step; returns the exit status: kChecksHeld, kCheckFailed, or
+    // kBadInput when a step could not be carried out.
     int Run();
 
 private:

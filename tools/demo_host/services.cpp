@@ -56,13 +56,6 @@ void DemoServices::SetPosition(std::int32_t position) noexcept {
     song_.Position() = position;
 }
 
-void DemoServices::MuteMachine(void*, bool) noexcept { Unexpected(host_kit::kMuteMachine); }
-
-bool DemoServices::IsMachineMuted(void*) noexcept {
-    Unexpected(host_kit::kIsMachineMuted);
-    return false;
-}
-
 void DemoServices::Unexpected(int position) noexcept {
     ++unexpectedCalls_;
     Say("  host: the machine called service position %d\n", position);

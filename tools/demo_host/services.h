@@ -1,6 +1,8 @@
 // The services that the machine calls: the kit's service table with the nine
-// positions that the original host offers, answered from the demo host's song.
-// With a trace, each call is printed as the machine makes it.
+// positions that a machine calls on the original host, answered from the demo host's
+// song. Every other position, named or not, is left to the kit, which sends a call of
+// it to Unexpected: a stray call, said as it comes and counted. With a trace, each
+// call is printed as the machine makes it.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +18,7 @@ class DemoServices final : public host_kit::HostServicesTable {
 public:
     DemoServices(Song& song, bool trace) : song_(song), trace_(trace) {}
 
-    // Calls of positions that the original host does not offer, each said as it came.
+    // Calls that a machine never makes on the original host, each said as it came.
     int UnexpectedCalls() const { return unexpectedCalls_; }
 
     // Nothing escapes from these into the machine.
@@ -29,10 +31,7 @@ public:
     std::int32_t HostVersion() noexcept override;
     std::int32_t GetPosition() noexcept override;
     void SetPosition(std::int32_t position) noexcept override;
-    // Services of other hosts, which the original host does not offer.
-    void MuteMachine(void* machine, bool mute) noexcept override;
-    bool IsMachineMuted(void* machine) noexcept override;
-    // Any position the machine never needs.
+    // Any position that the machine never calls on the original host.
     void Unexpected(int position) noexcept override;
 
 private:

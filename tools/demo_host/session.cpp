@@ -1,12 +1,11 @@
 #include "tools/demo_host/session.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <limits>
 #include <map>
 #include <set>
 #include <stdexcept>
+
+#include "host_kit/device_names.h"
 
 namespace demo {
 
@@ -136,15 +135,41 @@ std::string MachineName(const Token& token) {
     return token.text;
 }
 
+// Whether the bytes are UTF-8 text: each character's lead byte followed by as many
+// continuation bytes as it announces, none of them overlong or past U+10FFFF.
+bool IsUtf8(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
+                                   : lead >= 0xF0 && lead < 0xF5                 ? 4
+                                                                                 : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        for (std::size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        const auto second = static_cast<unsigned char>(length > 1 ? text[i + 1] : 0);
+        if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) || (lead == 0xF0 && second < 0x90) ||
+            (lead == 0xF4 && second >= 0x90))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
 std::string BlockFile(const Token& token) {
     if (token.text.empty()) throw LineError("a block file name cannot be empty");
     if (token.text.find('\0') != std::string::npos) throw LineError("a block file name cannot hold a zero byte");
+    // Windows opens files by wide names, which UTF-8 text turns into.
+    if (!IsUtf8(token.text)) throw LineError("a block file name must be UTF-8 text");
+    // The demo host runs on Windows, where such a name is a device that keeps nothing.
+    const std::string device = host_kit::ReservedDeviceName(token.text);
+    if (!device.empty())
+        throw LineError("'" + token.text + "' names Windows' device " + device + ", not a block file: give it another name");
     return token.text;
 }
 
 class Parser {
 public:
-    Parser(Session& session, const BlockExists& blockExists) : session_(session), blockExists_(blockExists) {}
+    Parser(Session& session, const BlockReadable& blockReadable) : session_(session), blockReadable_(blockReadable) {}
 
     void ParseLine(int line, const std::vector<Token>& tokens) {
         const Token& head = tokens[0];
@@ -219,8 +244,10 @@ private:
         ExpectCount(tokens, 2, "load FILE");
         step->kind = StepKind::Load;
         step->text = BlockFile(tokens[1]);
-        if (!saved_.count(step->text) && !blockExists_(step->text))
-            throw LineError("cannot load '" + step->text + "': no earlier step saves it and it cannot be read");
+        if (saved_.count(step->text)) return;
+        const std::string unreadable = blockReadable_(step->text);
+        if (!unreadable.empty())
+            throw LineError("cannot load '" + step->text + "': no earlier step saves it, and " + unreadable);
     }
 
     void Tick(int, const std::vector<Token>& tokens, Step* step) {
@@ -293,7 +320,7 @@ private:
     }
 
     Session& session_;
-    const BlockExists& blockExists_;
+    const BlockReadable& blockReadable_;
     std::map<std::string, int> machineLines_;
     std::set<std::string> saved_;
     int versionLine_ = 0;
@@ -333,11 +360,11 @@ std::string Parser::KeywordList() {
 
 }  // namespace
 
-bool ParseSession(const std::string& fileName, const std::string& text, const BlockExists& blockExists,
+bool ParseSession(const std::string& fileName, const std::string& text, const BlockReadable& blockReadable,
                   Session& session, std::string& error) {
     Session parsed;
     parsed.fileName = fileName;
-    Parser parser(parsed, blockExists);
+    Parser parser(parsed, blockReadable);
     int line = 0;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -360,23 +387,10 @@ bool ParseSession(const std::string& fileName, const std::string& text, const Bl
     return true;
 }
 
-bool LoadSession(const std::string& path, const BlockExists& blockExists, Session& session, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        error = path + ": cannot read the session file: " + std::strerror(errno);
-        return false;
-    }
-    std::string text;
-    char chunk[4096];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
-        error = path + ": cannot read the session file";
-        return false;
-    }
-    return ParseSession(path, text, blockExists, session, error);
+bool LoadSession(const std::string& path, const BlockReadable& blockReadable, Session& session, std::string& error) {
+    std::vector<std::uint8_t> bytes;
+    if (!host_kit::ReadBoundedFile(path, kSessionFile, bytes, error)) return false;
+    return ParseSession(path, std::string(bytes.begin(), bytes.end()), blockReadable, session, error);
 }
 
 std::string MuteWord(std::uint8_t mute) {

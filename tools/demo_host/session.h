@@ -8,7 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "host_kit/bounded_file.h"
+
 namespace demo {
+
+// A session is a script that a person writes: a few hundred lines at most.
+constexpr host_kit::FileKind kSessionFile{"session file", 4 * 1024 * 1024};
 
 constexpr std::uint8_t kUnmuted = 0;
 constexpr std::uint8_t kMuted = 1;
@@ -50,15 +55,17 @@ struct Session {
     std::vector<Step> steps;
 };
 
-// Tells whether a block file that no earlier step saves can be read already.
-using BlockExists = std::function<bool(const std::string& file)>;
+// Whether a block file that no earlier step saves can be loaded already: "" when it
+// can, else why not, in one line that names it.
+using BlockReadable = std::function<std::string(const std::string& file)>;
 
 // On failure returns false and sets error to one line, "file:line: message".
-bool ParseSession(const std::string& fileName, const std::string& text, const BlockExists& blockExists,
+bool ParseSession(const std::string& fileName, const std::string& text, const BlockReadable& blockReadable,
                   Session& session, std::string& error);
 
-// Reads and parses a session file; a file that cannot be read is an error too.
-bool LoadSession(const std::string& path, const BlockExists& blockExists, Session& session, std::string& error);
+// Reads and parses a session file; a file that cannot be read is an error too, its
+// line naming the file.
+bool LoadSession(const std::string& path, const BlockReadable& blockReadable, Session& session, std::string& error);
 
 // How a mute byte reads in tables and in sessions: "muted", "unmuted" or "byte N".
 std::string MuteWord(std::uint8_t mute);

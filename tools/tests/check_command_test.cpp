@@ -1,11 +1,13 @@
-// The block checker command: exit status 0, 1 or 2, and on bad input one line on the
-// error stream naming the file, with nothing on the output.
+// The block checker command: exit status 0 for a good block, 1 for a bad one or bad
+// input, 2 for a wrong call; on bad input one line on the error stream naming the
+// file, with nothing on the output.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "host_kit/block_file.h"
 #include "tools/blockcheck/check_command.h"
 
 namespace {
@@ -56,23 +58,36 @@ TEST_F(CheckCommand, ABlockReadOtherwiseGivesStatus1AndTheReport) {
     EXPECT_EQ(err_, "");
 }
 
-TEST_F(CheckCommand, BadInputGivesStatus2AndOneLineNamingTheFile) {
+// Whatever is no block file that can be read is named in one line, never read past
+// the block file's limit: status 1, the verdict bad.
+TEST_F(CheckCommand, BadInputGivesStatus1AndOneLineNamingTheFile) {
     const std::string missing = (dir_ / "missing.blk").string();
     const std::string folder = dir_.string();
+    const std::string underFile = Write("notes.txt", "text") + "/song.blk";
+    const std::string atLimit = Write("at_limit.blk", std::string(host_kit::kBlockFile.limit, '\0'));
+    const std::string pastLimit = Write("past_limit.blk", std::string(host_kit::kBlockFile.limit + 1, '\0'));
     const struct {
         std::string path;
-        std::string line;  // its start
+        std::string line;
     } cases[] = {
-        {missing, "block-check: " + missing + ": cannot read the block file: "},
-        {folder, "block-check: " + folder + " is a folder; give a block file\n"},
+        {missing, missing + ": no such file"},
+        {underFile, underFile + ": no such file (a part of the path is a file, not a folder)"},
+        {folder, folder + " is a folder, not a block file"},
+        {folder + "/", folder + "/ is a folder, not a block file"},
+        {"/dev/zero", "/dev/zero is a device, not a block file"},
+        {"/dev/null", "/dev/null is a device, not a block file"},
+        {pastLimit, pastLimit + " is larger than 4 MiB 64 KiB: not a block file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(Run({c.path.c_str()}), blockcheck::kBadInput);
         EXPECT_EQ(out_, "");
-        EXPECT_EQ(err_.rfind(c.line, 0), 0u) << err_;
-        EXPECT_EQ(err_.find('\n'), err_.size() - 1);
+        EXPECT_EQ(err_, "block-check: " + c.line + "\n");
     }
+    // A file of exactly the limit is a block file, decoded whole.
+    EXPECT_EQ(Run({atLimit.c_str()}), blockcheck::kBadBlock);
+    EXPECT_EQ(out_.rfind(atLimit + ": 4259840 bytes\n", 0), 0u) << out_;
+    EXPECT_EQ(err_, "");
 }
 
 TEST_F(CheckCommand, HelpPrintsTheUsageOnTheOutput) {
@@ -80,7 +95,9 @@ TEST_F(CheckCommand, HelpPrintsTheUsageOnTheOutput) {
         SCOPED_TRACE(help);
         EXPECT_EQ(Run({help}), 0);
         EXPECT_EQ(out_.rfind("usage: block-check BLOCK-FILE\n", 0), 0u) << out_;
-        EXPECT_NE(out_.find("Exit status: 0 a good block, 1 a block with a problem, 2 bad input.\n"), std::string::npos);
+        EXPECT_NE(out_.find("Exit status: 0 a good block, 1 a block with a problem or no block file that can\n"
+                            "be read, 2 a wrong call.\n"),
+                  std::string::npos);
         EXPECT_EQ(err_, "");
     }
 }
@@ -97,13 +114,16 @@ TEST_F(CheckCommand, WrongArgumentsAreNamedWithStatus2) {
         {{"--all"}, "unknown option --all"},
         {{"-x", path.c_str()}, "unknown option -x"},
         {{path.c_str(), "-x"}, "unknown option -x"},
+        {{"--help", "extra"}, "--help takes no argument, not extra"},
+        {{path.c_str(), "--help"}, "--help takes no argument, not " + path},
+        {{"-h", "-h"}, "--help takes no argument, not -h"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         out_.clear();
         err_.clear();
         EXPECT_EQ(blockcheck::RunBlockCheck(static_cast<int>(c.args.size()), c.args.data(), out_, err_),
-                  blockcheck::kBadInput);
+                  blockcheck::kUsageMistake);
         EXPECT_EQ(out_, "");
         EXPECT_EQ(err_, "block-check: " + c.message + " (block-check --help shows the usage)\n");
     }
@@ -133,17 +153,6 @@ TEST_F(CheckCommand, CountsTheBytesAfterTheBlockInAFile) {
     EXPECT_EQ(out_.rfind(path + ": 100022 bytes\n", 0), 0u) << out_;
     EXPECT_NE(out_.find("problem at offset 22: 100000 bytes after the terminator, which a reader never reads"),
               std::string::npos) << out_;
-}
-
-// A device that never ends is read as far as the reader reads, then a bounded tail.
-TEST_F(CheckCommand, ADeviceWithoutEndIsReadOnlyAsFarAsABoundedTail) {
-    const std::string device = "/dev/zero";
-    ASSERT_TRUE(fs::exists(device)) << device << " is needed for this case";
-    EXPECT_EQ(Run({device.c_str()}), blockcheck::kBadBlock);
-    EXPECT_EQ(out_.rfind("/dev/zero: more than 65540 bytes\n", 0), 0u) << out_;
-    EXPECT_NE(out_.find("problem at offset 4: more than 65536 bytes after the version, which a reader never reads"),
-              std::string::npos) << out_;
-    EXPECT_EQ(err_, "");
 }
 
 }  // namespace

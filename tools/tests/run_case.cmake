@@ -7,9 +7,15 @@
 #   FRESH_DIR     a folder emptied before the run
 #   GIVEN_FILES   files of the user's, separated by |, put in FRESH_DIR before the run:
 #                 each must be there after it, as it was
+#   MADE_FILES    files that stand for hostile input, separated by |, made in FRESH_DIR
+#                 before the run and removed after it: NAME:fifo a named pipe that
+#                 nobody writes, NAME:SIZE a sparse file of SIZE zero bytes (truncate's
+#                 sizes: 2G, 4M), NAME:+SIZE:FROM a copy of FROM with SIZE zero bytes
+#                 after it, NAME:unreadable a file that its reader may not read
 #   NO_FILES      FRESH_DIR must hold nothing after the run but the GIVEN_FILES
 string(REPLACE "|" ";" command "${COMMAND}")
 string(REPLACE "|" ";" given "${GIVEN_FILES}")
+string(REPLACE "|" ";" made_files "${MADE_FILES}")
 set(given_text "a file of the user's, which no tool may touch\n")
 if(FRESH_DIR)
   file(REMOVE_RECURSE "${FRESH_DIR}")
@@ -18,11 +24,39 @@ if(FRESH_DIR)
     file(WRITE "${FRESH_DIR}/${name}" "${given_text}")
   endforeach()
   message("given in ${FRESH_DIR}: ${given}")
-elseif(given)
-  message(FATAL_ERROR "GIVEN_FILES needs FRESH_DIR, the folder they go in")
+elseif(given OR made_files)
+  message(FATAL_ERROR "GIVEN_FILES and MADE_FILES need FRESH_DIR, the folder they go in")
 endif()
+set(made "")
+foreach(entry IN LISTS made_files)
+  string(REPLACE ":" ";" parts "${entry}")
+  list(GET parts 0 name)
+  list(GET parts 1 how)
+  set(path "${FRESH_DIR}/${name}")
+  if(how STREQUAL "fifo")
+    set(make mkfifo "${path}")
+  elseif(how STREQUAL "unreadable")
+    file(WRITE "${path}" "${given_text}")
+    set(make chmod 000 "${path}")
+  elseif(how MATCHES "^\\+")
+    list(GET parts 2 from)
+    file(COPY_FILE "${from}" "${path}")
+    set(make truncate -s "${how}" "${path}")
+  else()
+    set(make truncate -s "${how}" "${path}")
+  endif()
+  execute_process(COMMAND ${make} RESULT_VARIABLE made_status)
+  if(NOT made_status EQUAL 0)
+    message(FATAL_ERROR "cannot make ${path} (${entry}): ${made_status}")
+  endif()
+  list(APPEND made "${path}")
+endforeach()
 execute_process(COMMAND ${command} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("--- stdout\n${out}--- stderr\n${err}---")
+# Gigabytes of sparse zeros are no file to leave behind, for a copy or a backup.
+if(made)
+  file(REMOVE ${made})
+endif()
 
 set(failures "")
 if(NOT "${status}" STREQUAL "${EXIT}")

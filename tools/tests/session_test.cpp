@@ -12,16 +12,16 @@ namespace {
 using demo::Session;
 using demo::StepKind;
 
-const demo::BlockExists kNoFiles = [](const std::string&) { return false; };
+const demo::BlockReadable kNoFiles = [](const std::string& file) { return file + ": no such file"; };
 
-Session Parse(const std::string& text, const demo::BlockExists& exists = kNoFiles) {
+Session Parse(const std::string& text, const demo::BlockReadable& exists = kNoFiles) {
     Session session;
     std::string error;
     EXPECT_TRUE(demo::ParseSession("s.session", text, exists, session, error)) << error;
     return session;
 }
 
-std::string ErrorOf(const std::string& text, const demo::BlockExists& exists = kNoFiles) {
+std::string ErrorOf(const std::string& text, const demo::BlockReadable& exists = kNoFiles) {
     Session session;
     std::string error;
     EXPECT_FALSE(demo::ParseSession("s.session", text, exists, session, error));
@@ -126,11 +126,41 @@ TEST(Session, RenameGivesAMachineItsNewNameForTheStepsAfterIt) {
 TEST(Session, LoadAndVerifyNeedTheirBlock) {
     // A block is there when an earlier step saves it, or when it can be read already.
     EXPECT_EQ(Parse("save a.blk\nload a.blk\nverify a.blk\n").steps.size(), 3u);
-    EXPECT_EQ(Parse("load old.blk\n", [](const std::string& f) { return f == "old.blk"; }).steps.size(), 1u);
+    const demo::BlockReadable oldOnly = [](const std::string& f) {
+        return f == "old.blk" ? std::string() : f + ": no such file";
+    };
+    EXPECT_EQ(Parse("load old.blk\n", oldOnly).steps.size(), 1u);
     EXPECT_EQ(ErrorOf("load a.blk\nsave a.blk\n"),
-              "s.session:1: cannot load 'a.blk': no earlier step saves it and it cannot be read");
-    EXPECT_EQ(ErrorOf("load old.blk\nverify old.blk\n", [](const std::string&) { return true; }),
+              "s.session:1: cannot load 'a.blk': no earlier step saves it, and a.blk: no such file");
+    EXPECT_EQ(ErrorOf("load old.blk\nverify old.blk\n", oldOnly),
               "s.session:2: cannot verify 'old.blk': no earlier step saves it");
+    // The reader's own words say why a file cannot be loaded.
+    const demo::BlockReadable device = [](const std::string& f) { return f + " is a device, not a block file"; };
+    EXPECT_EQ(ErrorOf("load /dev/zero\n", device),
+              "s.session:1: cannot load '/dev/zero': no earlier step saves it, and /dev/zero is a device, not a block "
+              "file");
+}
+
+// The demo host runs on Windows, where these names are devices: a save would keep
+// nothing and a load would read nothing or wait for ever.
+TEST(Session, ABlockFileNamedAsAWindowsDeviceIsRefused) {
+    const struct {
+        const char* line;
+        const char* error;
+    } cases[] = {
+        {"save nul.blk", "s.session:1: 'nul.blk' names Windows' device NUL, not a block file: give it another name"},
+        {"save \"out/Aux.song.blk\"", "s.session:1: 'out/Aux.song.blk' names Windows' device AUX, not a block file: "
+                                       "give it another name"},
+        {"load COM1", "s.session:1: 'COM1' names Windows' device COM1, not a block file: give it another name"},
+        {"verify lpt9.blk", "s.session:1: 'lpt9.blk' names Windows' device LPT9, not a block file: give it another "
+                            "name"},
+        {"save con", "s.session:1: 'con' names Windows' device CON, not a block file: give it another name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(ErrorOf(c.line), c.error);
+    }
+    EXPECT_EQ(Parse("save console.blk\nsave nul_song.blk\nsave com10.blk\nsave lpt0.blk\n").steps.size(), 4u);
 }
 
 TEST(Session, AMalformedLineIsNamedByFileAndLine) {
@@ -176,6 +206,13 @@ TEST(Session, AMalformedLineIsNamedByFileAndLine) {
         {"machine Kick\nmute Kick", "s.session:2: missing mute state: mute NAME on|off|byte N"},
         {"save", "s.session:1: missing argument: save FILE"},
         {"save \"\"", "s.session:1: a block file name cannot be empty"},
+        {"save \"chant\\xE9.blk\"", "s.session:1: a block file name must be UTF-8 text"},
+        {"save \"\\xC3\"", "s.session:1: a block file name must be UTF-8 text"},
+        {"save \"\\xC0\\xAF\"", "s.session:1: a block file name must be UTF-8 text"},
+        {"save \"\\xED\\xA0\\x80\"", "s.session:1: a block file name must be UTF-8 text"},
+        {"save \"\\xF4\\x90\\x80\\x80\"", "s.session:1: a block file name must be UTF-8 text"},
+        {"save chanté.blk", nullptr},
+        {"save \"\\xF0\\x9F\\x8E\\xB5.blk\"", nullptr},
         {"tick 0", "s.session:1: the tick count must be a whole number from 1 to 1000000, not 0"},
         {"tick 1 2", "s.session:1: unexpected '2': tick [COUNT]"},
         {"list all", "s.session:1: unexpected 'all': list"},
@@ -240,11 +277,23 @@ TEST(Session, AFailedParseLeavesTheSessionUntouched) {
     EXPECT_TRUE(session.machines.empty());
 }
 
+// The session file is read through the bounded reader: its refusals are its lines.
 TEST(Session, AnUnreadableSessionFileIsNamed) {
-    Session session;
-    std::string error;
-    EXPECT_FALSE(demo::LoadSession("/no/such/dir/x.session", kNoFiles, session, error));
-    EXPECT_EQ(error.rfind("/no/such/dir/x.session: cannot read the session file", 0), 0u) << error;
+    const struct {
+        const char* path;
+        const char* error;
+    } cases[] = {
+        {"/no/such/dir/x.session", "/no/such/dir/x.session: no such file"},
+        {"/dev/zero", "/dev/zero is a device, not a session file"},
+        {TOOLS_SOURCE_DIR "/demo_host", TOOLS_SOURCE_DIR "/demo_host is a folder, not a session file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        Session session;
+        std::string error;
+        EXPECT_FALSE(demo::LoadSession(c.path, kNoFiles, session, error));
+        EXPECT_EQ(error, c.error);
+    }
 }
 
 }  // namespace
