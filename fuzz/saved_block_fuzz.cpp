@@ -67,15 +67,6 @@ std::vector<std::uint8_t> ExpectedSave(FuzzHost& host, const std::vector<std::op
     return block.Terminator().bytes;
 }
 
-void RequirePending(const KeeperMachine& machine, const std::vector<ModelEntry>& expected, const char* what) {
-    Require(machine.Pending().Size() == expected.size(), what);
-    std::size_t i = 0;
-    machine.Pending().ForEach([&](const PendingEntry& entry) {
-        const ModelEntry& want = expected[i++];
-        Require(entry.size == want.size && entry.mute == want.mute && entry.Text() == want.text, what);
-    });
-}
-
 // Whatever names the song stored, the text fits its buffer, is printable ASCII in
 // lines, and, after the restore, lists the unmatched names up to ten, then a count.
 void RequireAboutIsPlain(const KeeperMachine& machine, const char* what) {
@@ -105,7 +96,7 @@ std::vector<std::uint8_t> Save(MachineOps& ops, FuzzHost& host, const KeeperMach
     Require(host.listings == listingsBefore + (host.version != 0), "a full save lists the machines once");
     Require(host.finds == findsBefore + (host.version != 0 ? host.listing.size() : 0),
             "a save looks up every listed name once");
-    RequirePending(machine, pending, "a save leaves the pending entries alone");
+    RequirePending(machine.Pending(), pending, "a save leaves the pending entries alone");
     return output.bytes;
 }
 
@@ -148,7 +139,7 @@ void Run(HostKind kind, std::span<const std::uint8_t> block, std::size_t refuseF
     Require(fake_heap::Held() <= 16 * block.size() + 2 * static_cast<std::size_t>(kNameSizeLimit) + 4096,
             "the memory a block takes is bounded by its size and the name limit");
     Require(machine.HostVersionField() == host.version, "init learns the host version");
-    RequirePending(machine, model.entries, "init keeps every stored record in stored order");
+    RequirePending(machine.Pending(), model.entries, "init keeps every stored record in stored order");
     Require(input.Consumed() == model.read, "init reads the block up to its terminator and no further");
     Require(HostPosition(host) == model.position.value_or(positionAtStart), "init sets the stored position");
     Require(host.positionSets == (kind == HostKind::Services && model.position), "init sets the position once");
@@ -180,7 +171,7 @@ void Run(HostKind kind, std::span<const std::uint8_t> block, std::size_t refuseF
     ops->Tick();
     Require(host.listings == listingsBefore + 1, "the second tick lists the machines once");
     Require(machineView->repaints == repaintsBefore + 1, "the second tick repaints the machine view");
-    RequirePending(machine, left, "the restore consumes exactly the matched entries");
+    RequirePending(machine.Pending(), left, "the restore consumes exactly the matched entries");
     Require(host.finds == findsBefore + matches, "the restore looks up a name only when it matches an entry");
     for (std::size_t i = 0; i < host.song.size(); ++i)
         Require(host.MuteOf(host.song[i]) == mutes[i], "the restore writes the matched mute bytes and no other");
