@@ -1,8 +1,10 @@
 // Fuzzes the saved block: any bytes are handed to init as a song's block, the
 // names drawn from the same bytes are listed through the restore (on the second
 // tick) and two saves, and the machine is destroyed. Each input meets the three
-// kinds of host, and every step is held against a plain reading of the block. The
-// About window's text is built at each stage, and stays plain and whole.
+// kinds of host of the original host's shape, and every step is held against a
+// plain reading of the block. The About window's text is built at each stage, and
+// stays plain and whole. Then it meets ReBuzz, in a life of its own that the same
+// bytes script (fuzz/rebuzz_life.h).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +19,7 @@
 
 #include "fuzz/block_model.h"
 #include "fuzz/fuzz_host.h"
+#include "fuzz/rebuzz_life.h"
 #include "host_kit/block.h"
 #include "machine/about_text.h"
 #include "machine/bounded_text.h"
@@ -217,6 +220,7 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t s
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    PrepareReBuzzWindows();
     const HWND mainWindow = fake_desktop::Create("My song - Buzz - [Machines]");
     machineView = fake_desktop::Create("view", fake_desktop::Create("Machines", mainWindow));
     return 0;
@@ -226,6 +230,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::uint8_t> block(data, size);
     fake_heap::Reset();
     for (const HostKind kind : {HostKind::Services, HostKind::FixedPlace, HostKind::Unversioned}) Run(kind, block);
+    RunInReBuzz(block);
     // Then the heap runs out at every request that the first run made, one run each.
     fake_heap::Reset();
     Run(HostKind::Services, block);
