@@ -19,6 +19,10 @@
 inline void Require(bool holds, const char* what) noexcept {
     if (!holds) FuzzFailure(what);
 }
+// What the run has done so far, one step a line, printed after a failed check so
+// that a failing input reads as the story it tells; null while there is none.
+void SetFailureStory(const std::string* story) noexcept;
+const std::string* FailureStory() noexcept;
 
 // The three kinds of host of the original host's shape a block may meet, each run
 // on every input; ReBuzz's, the fourth, is fuzz/rebuzz_fuzz_host.h.

@@ -20,6 +20,12 @@ const ReBuzzFuzzHost* current = nullptr;
 
 }  // namespace
 
+std::string ShownName(const std::string& name) {
+    constexpr std::size_t kShown = 40;
+    if (name.size() <= kShown) return host_kit::Quoted(name);
+    return host_kit::Quoted(name.substr(0, kShown)) + "... (" + std::to_string(name.size()) + " bytes)";
+}
+
 // AddressSanitizer calls this as it reports an error, before the report: a record
 // touched is named here in the words of the other checks.
 extern "C" void __asan_on_error() {
@@ -30,6 +36,8 @@ extern "C" void __asan_on_error() {
                  "keeper fuzz check failed: the machine touched byte %zu of %s's record on ReBuzz, whose records "
                  "(%zu bytes) hold no mute byte\n",
                  offset, name.c_str(), ReBuzzFuzzHost::kRecordSize);
+    if (const std::string* story = FailureStory())
+        std::fprintf(stderr, "what the run did, up to the failed check:\n%s", story->c_str());
 }
 
 bool ReBuzzFuzzHost::RecordByteAt(const void* address, std::string& machineName, std::size_t& offset) noexcept {
@@ -38,7 +46,7 @@ bool ReBuzzFuzzHost::RecordByteAt(const void* address, std::string& machineName,
     for (const Record& record : current->records_) {
         if (byte < record.bytes || byte >= record.bytes + kGuardedSize) continue;
         offset = static_cast<std::size_t>(byte - record.bytes);
-        machineName = host_kit::Quoted(current->machines[record.machine].name);
+        machineName = ShownName(current->machines[record.machine].name);
         return true;
     }
     return false;
@@ -187,9 +195,8 @@ const char* ReBuzzFuzzHost::GetMachineName(HostMachine* record) {
     const Machine& machine = machines[records_[RecordIndex(record, "GetMachineName is asked of a record that the host gave")].machine];
     const std::string name = machine.deleted ? std::string() : machine.name;
     if (name.size() > kLongestNameCopied)
-        FuzzFailure("GetMachineName is asked of a record whose machine's name, " + host_kit::Quoted(name.substr(0, 40)) +
-                    "..., is " + std::to_string(name.size()) +
-                    " bytes long: ReBuzz's copy of it overruns its 256-byte buffer");
+        FuzzFailure("GetMachineName is asked of a record whose machine's name, " + ShownName(name) +
+                    ", is longer than 255 bytes: ReBuzz's copy of it overruns its 256-byte buffer");
     std::unique_ptr<char[]>& copy = copiedNames_[name];
     if (!copy) {
         copy.reset(new char[kLongestNameCopied + 1]);
@@ -221,10 +228,10 @@ void ReBuzzFuzzHost::MuteMachine(HostMachine* record, bool mute) {
     Require(mute != lastAnswer_, "MuteMachine only where the state differs from what IsMachineMuted answered");
     Require(listed_ != nullptr, "MuteMachine inside the restore's listing");
     if (!Answers(machine, *listed_))
-        FuzzFailure("the restore mutes or unmutes, through the name " + host_kit::Quoted(*listed_) +
+        FuzzFailure("the restore mutes or unmutes, through the name " + ShownName(*listed_) +
                     ", a machine that does not now answer to it (" +
                     (machines[machine].deleted ? std::string("deleted")
-                                               : "now " + host_kit::Quoted(machines[machine].name)) +
+                                               : "now " + ShownName(machines[machine].name)) +
                     ")");
     machines[machine].muted = mute;
 }

@@ -33,6 +33,10 @@
 
 class MachineOpsExt;
 
+// A name as a failure shows it: quoted and escaped, its first 40 bytes, and then how
+// many there are.
+std::string ShownName(const std::string& name);
+
 class ReBuzzFuzzHost final : public HostServices {
 public:
     static constexpr std::int32_t kVersion = 66;

@@ -17,7 +17,6 @@
 #include "fuzz/fuzz_host.h"
 #include "fuzz/rebuzz_fuzz_host.h"
 #include "host_kit/block.h"
-#include "host_kit/hex.h"
 #include "machine/about_text.h"
 #include "machine/bounded_text.h"
 #include "machine/host_windows.h"
@@ -55,8 +54,10 @@ std::vector<std::string> NamesOf(std::span<const std::uint8_t> data) {
     return names;
 }
 
+void Tell(std::string& story, const std::string& line) { story += "  " + line + "\n"; }
+
 std::string Described(const ReBuzzFuzzHost& host, std::size_t machine) {
-    return host.machines[machine].deleted ? "deleted" : "now named " + host_kit::Quoted(host.machines[machine].name);
+    return host.machines[machine].deleted ? "deleted" : "now named " + ShownName(host.machines[machine].name);
 }
 
 bool HasLongName(const std::vector<std::string>& names) {
@@ -81,10 +82,10 @@ void RequireAboutIsPlain(const KeeperMachine& machine, const char* what) {
 
 class Life {
 public:
-    Life(ReBuzzFuzzHost& host, KeeperMachine& machine, FuzzedDataProvider& script, std::vector<std::string> pool,
-         std::vector<ModelEntry> stored, std::map<std::string, std::string> newNames)
-        : host_(host), machine_(machine), script_(script), pool_(std::move(pool)), pending_(std::move(stored)),
-          newNames_(std::move(newNames)) {}
+    Life(ReBuzzFuzzHost& host, KeeperMachine& machine, FuzzedDataProvider& script, std::string& story,
+         std::vector<std::string> pool, std::vector<ModelEntry> stored, std::map<std::string, std::string> newNames)
+        : host_(host), machine_(machine), script_(script), story_(story), pool_(std::move(pool)),
+          pending_(std::move(stored)), newNames_(std::move(newNames)) {}
 
     // One step, of the kind the next byte marks.
     void Step() {
@@ -98,13 +99,14 @@ public:
         case 6: Delete(); break;
         case 7: AddOfFreedName(); break;
         case 8: ToggleMute(); break;
-        case 9: host_.position = script_.ConsumeBool() ? 0 : script_.ConsumeIntegral<std::int32_t>(); break;
+        case 9: MovePosition(); break;
         case 10: ImportFinished(); break;
         }
     }
 
     // ReBuzz ticks every machine from its init on, while it reads the rest of the song too.
     void Tick() {
+        Tell(story_, "tick");
         const std::size_t before = host_.calls;
         machine_.Tick();
         Require(host_.calls == before, "a tick on ReBuzz asks the host nothing: nothing is restored on a tick");
@@ -135,11 +137,17 @@ private:
         const std::vector<std::size_t> listing = host_.Listing();
         ReBuzzFuzzHost::Machine& machine = host_.machines[listing[Pick(listing.size())]];
         machine.muted = !machine.muted;
+        Tell(story_, std::string(machine.muted ? "the musician mutes " : "the musician unmutes ") + ShownName(machine.name));
+    }
+    void MovePosition() {
+        host_.position = script_.ConsumeBool() ? 0 : script_.ConsumeIntegral<std::int32_t>();
+        Tell(story_, "the host's position moves to " + std::to_string(host_.position));
     }
 
     ReBuzzFuzzHost& host_;
     KeeperMachine& machine_;
     FuzzedDataProvider& script_;
+    std::string& story_;
     const std::vector<std::string> pool_;
     // What the machine holds pending: the stored entries, then those the restore left,
     // under their new names.
@@ -163,13 +171,18 @@ void Life::Rename() {
         name.resize(size);
     }
     if (host_.machines[machine].name == name) return;
+    const std::string old = host_.machines[machine].name;
     host_.Rename(machine, Unique(name));
+    Tell(story_, "rename " + ShownName(old) + " to " + ShownName(host_.machines[machine].name));
 }
 
 void Life::Delete() {
     std::vector<std::size_t> others = host_.Listing();
     others.erase(std::remove(others.begin(), others.end(), ReBuzzFuzzHost::kKeeper), others.end());
-    if (!others.empty()) host_.Delete(others[Pick(others.size())]);
+    if (others.empty()) return;
+    const std::size_t machine = others[Pick(others.size())];
+    host_.Delete(machine);
+    Tell(story_, "delete " + ShownName(host_.machines[machine].name));
 }
 
 // A new machine under a name that a renamed or deleted machine had, or else under a
@@ -182,7 +195,9 @@ void Life::AddOfFreedName() {
     if (freed.empty()) return;
     const std::string name = freed[Pick(freed.size())];
     const bool muted = script_.ConsumeBool();
-    host_.Add(name, muted, Pick(4) != 3);
+    const bool findable = Pick(4) != 3;
+    host_.Add(name, muted, findable);
+    Tell(story_, "add a new machine " + ShownName(name) + (muted ? ", muted" : "") + (findable ? "" : ", its DLL missing"));
 }
 
 // A save records, in listing order, each listed machine that the host finds and that
@@ -191,6 +206,7 @@ void Life::AddOfFreedName() {
 // but whose machine has another name now, or is deleted, records nothing. In a listing
 // that holds a name too long for GetMachineName, records may be left out.
 void Life::Save() {
+    Tell(story_, Finished() ? "save" : "save, the restore still to come");
     const std::vector<std::string> names = ListedNames();
     std::vector<ModelEntry> rehearsal = pending_;
     const std::vector<std::optional<std::uint8_t>> toCome =
@@ -223,7 +239,7 @@ void Life::Save() {
     for (const auto& [name, mute] : written) {
         const auto found = stale.find(name);
         if (found != stale.end())
-            FuzzFailure("a save records under the name " + host_kit::Quoted(name) +
+            FuzzFailure("a save records under the name " + ShownName(name) +
                         " the state of a machine that does not now answer to it (" + found->second +
                         "): the host's record for that name is the one it first gave");
     }
@@ -240,6 +256,7 @@ void Life::Save() {
 void Life::ImportFinished() {
     Require(host_.extension == machine_.ExtendedFace(), "ImportFinished is called on the face the machine registered");
     const std::size_t callsBefore = host_.calls;
+    Tell(story_, Finished() ? "ImportFinished, of a later import" : "ImportFinished: the restore");
     if (Finished()) {
         host_.newNames.clear();  // a later import's dictionary, of machines that are not ours
         host_.inImportFinished = true;
@@ -303,6 +320,8 @@ void PrepareReBuzzWindows() {
 
 void RunInReBuzz(std::span<const std::uint8_t> input) {
     fake_heap::Reset();
+    std::string story = "in ReBuzz:\n";
+    SetFailureStory(&story);
     ReBuzzFuzzHost host(kMachineName);
     FuzzedDataProvider script(input.data(), input.size());
     const std::vector<std::string> pool = NamesOf(input);
@@ -310,6 +329,11 @@ void RunInReBuzz(std::span<const std::uint8_t> input) {
         const std::string& name = pool[i];
         if (!host.Taken(name)) host.Add(name, ((name.front() ^ i) & 1) != 0, name.size() % 4 != 3);
     }
+    std::string song = "the song: " + ShownName(kMachineName) + " (this machine)";
+    for (const ReBuzzFuzzHost::Machine& machine : host.machines)
+        if (&machine != &host.machines.front())
+            song += ", " + ShownName(machine.name) + (machine.muted ? " muted" : "") + (machine.findable ? "" : " (DLL missing)");
+    Tell(story, song);
     const BlockModel model = ReadBlockModel(input);
 
     // An import brings some stored machines in renamed: under a name of the input, or
@@ -325,12 +349,14 @@ void RunInReBuzz(std::span<const std::uint8_t> input) {
             host.Add(renamed, script.ConsumeBool(), true);
         }
         newNames[old] = renamed;
+        Tell(story, "the import brings " + ShownName(old) + " in as " + ShownName(renamed));
     }
 
     auto* machine = new (std::nothrow) KeeperMachine(EngineWindows());
     Require(machine != nullptr, "a machine is created");
     machine->services = &host;
     FuzzInput block(input);
+    Tell(story, "init with the input as the block: " + std::to_string(model.entries.size()) + " stored records");
     machine->Init(&block);
     Require(machine->Profile().rebuzz && machine->MuteAccessUsed() == MuteAccess::Way::HostCalls,
             "the machine takes the host for ReBuzz, by its engine's window, and reaches mute states through its calls");
@@ -340,7 +366,7 @@ void RunInReBuzz(std::span<const std::uint8_t> input) {
     RequirePending(machine->Pending(), model.entries, "init keeps every stored record in stored order");
     RequireAboutIsPlain(*machine, "the About text after the load is plain and whole");
 
-    Life life(host, *machine, script, pool, model.entries, std::move(newNames));
+    Life life(host, *machine, script, story, pool, model.entries, std::move(newNames));
     life.Save();
     for (int step = 0; step < kMostSteps && script.remaining_bytes() > 0; ++step) life.Step();
     if (!life.Finished()) life.ImportFinished();
@@ -348,6 +374,8 @@ void RunInReBuzz(std::span<const std::uint8_t> input) {
     life.Save();
     RequireAboutIsPlain(*machine, "the About text after the restore is plain and whole");
 
+    Tell(story, "destroy");
     machine->Destroy(1);
     Require(fake_heap::Held() == 0, "destroy releases everything the list held");
+    SetFailureStory(nullptr);
 }
