@@ -45,6 +45,22 @@ void WriteUnmatched(const PendingList& pending, BoundedText& text) noexcept {
     text.Add("Saving the song now keeps the current names.\n");
 }
 
+// A host that remembers the record it first gave for a name (ReBuzz's engine) gave
+// records that could not be used: why, and which names.
+void WriteLeftOut(const LeftOut& leftOut, BoundedText& text) noexcept {
+    text.Add(leftOut.unchecked
+                 ? ": a machine of the song has a name longer than 255 bytes, too long to ask ReBuzz about, so "
+                   "the machine it gave for each name could not be checked"
+                 : ": for each of these names ReBuzz gave a machine that carries another name now (renamed or "
+                   "deleted since this machine first asked for the name)");
+    text.Add(". ReBuzz keeps its own record of mute states.\n");
+    leftOut.names.ForEach([&](std::string_view start, std::size_t size) {
+        text.Add("  ").NameStart(start, size).Add('\n');
+    });
+    if (leftOut.names.Count() > kAboutNamesShown)
+        text.Add("  and ").Number(static_cast<std::int64_t>(leftOut.names.Count() - kAboutNamesShown)).Add(" more\n");
+}
+
 void WriteAfterRestore(const AboutFacts& facts, BoundedText& text) noexcept {
     const BlockReading& reading = facts.reading;
     if (reading.positionSet && facts.positionLeftToHost) {
@@ -70,9 +86,14 @@ void WriteAfterRestore(const AboutFacts& facts, BoundedText& text) noexcept {
     if (facts.notRenamed > 0)
         Count(text, facts.notRenamed, "stored mute state", "stored mute states")
             .Add(" could not be given back: no memory was left for the names the host gave them.\n");
+    if (facts.restoreLeftOut.names.Count() > 0) {
+        Count(text, facts.restoreLeftOut.names.Count(), "stored mute state", "stored mute states")
+            .Add(" went to no machine");
+        WriteLeftOut(facts.restoreLeftOut, text);
+    }
     if (!facts.pending.Empty()) {
         WriteUnmatched(facts.pending, text);
-    } else if (facts.notRenamed == 0) {
+    } else if (facts.notRenamed == 0 && facts.restoreLeftOut.names.Count() == 0) {
         text.Add("Every stored machine was found in the song.\n");
     }
 }
@@ -136,7 +157,12 @@ void WriteAboutText(const AboutFacts& facts, BoundedText& text) noexcept {
     }
     if (facts.start != AboutFacts::Start::NotYet && facts.hostVersion == 0)
         text.Add("\nThis host reports version 0: mute states are not saved on this host.\n");
-    if (facts.saved)
+    if (facts.saved) {
         Count(text.Add("\nLast save: "), facts.recorded, "machine recorded", "machines recorded").Add(".\n");
+        if (facts.saveLeftOut.names.Count() > 0) {
+            Count(text.Add("Left out of it: "), facts.saveLeftOut.names.Count(), "machine", "machines");
+            WriteLeftOut(facts.saveLeftOut, text);
+        }
+    }
     text.EndLines();
 }

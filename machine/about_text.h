@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "machine/bounded_text.h"
+#include "persist/left_out_names.h"
 
 class PendingList;
 struct BlockReading;
@@ -28,13 +29,15 @@ struct AboutFacts {
     std::size_t restored = 0;         // mute states the restore gave back
     std::size_t matchedNotFound = 0;  // stored machines matched, but not found by the host
     std::size_t notRenamed = 0;       // stored machines left out of the restore: no memory for their new names
+    const LeftOut& restoreLeftOut;    // matched, but the host's record could not be used
     bool saved = false;               // a save has written a block in this instance's life
     std::size_t recorded = 0;         // records of the last save
+    const LeftOut& saveLeftOut;       // of the last save: listed, but the host's record could not be used
 };
 
 // Enough for every line, with the most names shown at their longest.
 constexpr std::size_t kAboutTextSize = 4096;
-constexpr std::size_t kAboutNamesShown = 10;
-constexpr std::size_t kAboutNameBytesShown = 40;
+constexpr std::size_t kAboutNamesShown = LeftOutNames::kNamesKept;
+constexpr std::size_t kAboutNameBytesShown = LeftOutNames::kBytesKept;
 
 void WriteAboutText(const AboutFacts& facts, BoundedText& text) noexcept;

@@ -36,11 +36,14 @@ BoundedText& BoundedText::Number(std::int64_t value) noexcept {
 }
 
 BoundedText& BoundedText::Name(std::string_view bytes, std::size_t shownBytes) noexcept {
+    return NameStart(bytes.substr(0, shownBytes), bytes.size());
+}
+
+BoundedText& BoundedText::NameStart(std::string_view start, std::size_t size) noexcept {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    const std::size_t shown = bytes.size() < shownBytes ? bytes.size() : shownBytes;
     Add('"');
-    for (std::size_t i = 0; i < shown; ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
+    for (const char c : start) {
+        const auto byte = static_cast<unsigned char>(c);
         if (byte == '"' || byte == '\\') {
             Add('\\').Add(static_cast<char>(byte));
         } else if (byte >= 0x20 && byte < 0x7F) {
@@ -50,7 +53,7 @@ BoundedText& BoundedText::Name(std::string_view bytes, std::size_t shownBytes) n
         }
     }
     Add('"');
-    if (shown < bytes.size()) Add("... (").Number(static_cast<std::int64_t>(bytes.size() - shown)).Add(" more bytes)");
+    if (start.size() < size) Add("... (").Number(static_cast<std::int64_t>(size - start.size())).Add(" more bytes)");
     return *this;
 }
 

@@ -22,6 +22,8 @@ public:
     // backslash escaped, every other byte as \xNN. Beyond shownBytes bytes the rest
     // is only counted: "Bass"... (12 more bytes).
     BoundedText& Name(std::string_view bytes, std::size_t shownBytes) noexcept;
+    // The same for a name of size bytes of which only the first are at hand.
+    BoundedText& NameStart(std::string_view start, std::size_t size) noexcept;
     // Drops a line break at the end, so that a text made of whole lines ends with its last.
     void EndLines() noexcept;
 

@@ -22,9 +22,11 @@ HostProfile LearnHostProfile(HostServices& services, HostWindows& windows, std::
 
     // ReBuzz: its records hold no mute byte, it sets the position to 0 after every
     // open (and an import would move the current song's), its own window waits for
-    // the About box in another process, and it ends every load with ImportFinished.
+    // the About box in another process, it ends every load with ImportFinished, and
+    // its engine remembers the record it first gave for each name.
     profile.rebuzz = true;
     profile.mute = MuteAccess::HostCalls(&services);
+    profile.lookup = MachineLookup::RememberedByName();
     profile.position = HostProfile::Position::NeverSet;
     profile.aboutBoxFlags |= MB_TOPMOST | MB_SETFOREGROUND;
     profile.restore = HostProfile::Restore::OnImportFinished;

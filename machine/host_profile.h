@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "persist/machine_lookup.h"
 #include "persist/mute_access.h"
 
 class HostServices;
@@ -29,6 +30,7 @@ struct HostProfile {
     std::int32_t version = 0;  // 0: not yet known; 1: the host offers no version
     bool rebuzz = false;       // the main window is ReBuzz's engine window
     MuteAccess mute;           // the record byte of a host of unknown version, until init
+    MachineLookup lookup;      // every FindMachine answered afresh, unless the host remembers them
     Position position = Position::FixedPlace;
     UINT aboutBoxFlags = MB_OK | MB_ICONINFORMATION;
     Restore restore = Restore::OnSecondTick;

@@ -37,7 +37,7 @@ void KeeperMachine::Init(DataInput* input) noexcept {
     case HostProfile::Position::Services: position_.Attach(services); break;
     case HostProfile::Position::NeverSet: position_.AttachReadOnly(services); break;
     }
-    sink_.Use(profile_.mute);
+    sink_.Use(profile_.mute, profile_.lookup);
     if (!input) {
         start_ = AboutFacts::Start::New;
         tickCounter_.store(1, std::memory_order_release);  // a new machine has nothing to restore
@@ -103,8 +103,10 @@ void KeeperMachine::WriteAbout(BoundedText& text) const noexcept {
                     .restored = sink_.Restored(),
                     .matchedNotFound = sink_.MatchedNotFound(),
                     .notRenamed = notRenamed_,
+                    .restoreLeftOut = sink_.LeftOutOfRestore(),
                     .saved = saved_,
-                    .recorded = sink_.Recorded()},
+                    .recorded = sink_.Recorded(),
+                    .saveLeftOut = sink_.LeftOutOfLastCapture()},
                    text);
 }
 

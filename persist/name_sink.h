@@ -6,13 +6,16 @@
 // sink counts what each listing did, for the About window.
 //
 // The host, its list and its output are handed to each listing and kept only while
-// it runs; how mute states are reached is the value init made.
+// it runs; how mute states are reached and how a name becomes a record are the
+// values init made. Where records must be checked, each listing is measured first.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "host/data_streams.h"
+#include "persist/left_out_names.h"
+#include "persist/machine_lookup.h"
 #include "persist/mute_access.h"
 
 class HostServices;
@@ -25,7 +28,10 @@ public:
     NameSink& operator=(const NameSink&) = delete;
 
     // Chosen at init, from what the machine learnt of its host.
-    void Use(MuteAccess access) noexcept { access_ = access; }
+    void Use(MuteAccess access, MachineLookup lookup) noexcept {
+        access_ = access;
+        lookup_ = lookup;
+    }
     MuteAccess::Way MuteAccessUsed() const noexcept { return access_.Used(); }
 
     // Save's listing: one record in output for each listed machine that the host finds.
@@ -41,23 +47,37 @@ public:
     std::size_t MatchedNotFound() const noexcept { return matchedNotFound_; }
     std::size_t Recorded() const noexcept { return recorded_; }  // records of the last capture
 
+    // The names whose records the host gave but that could not be used.
+    const LeftOut& LeftOutOfRestore() const noexcept { return restoreLeftOut_; }
+    const LeftOut& LeftOutOfLastCapture() const noexcept { return captureLeftOut_; }
+
 private:
     enum class Mode : std::uint8_t {
         Idle,            // no listing of the machine's runs
+        Measuring,       // the listing before the one that looks up, where records are checked
         Restoring,       // inside the restore's listing
         Capturing,       // inside save's listing
         CapturingAhead,  // inside save's listing while the restore is still to come
     };
 
+    // Lists the names once to learn whether every one fits the host's check of a record.
+    void Measure(HostServices& services) noexcept;
+    // The host's answer for a listed name; a record that cannot be used is left out.
+    MachineLookup::Answer Find(const char* name, LeftOut& leftOut) noexcept;
     void CaptureName(const char* name, std::int32_t count) noexcept;
     void RestoreName(const char* name) noexcept;
 
     MuteAccess access_;
+    MachineLookup lookup_;
     Mode mode_ = Mode::Idle;
+    std::size_t longestListed_ = 0;  // while measuring
+    bool namesCheckable_ = true;     // of the listing that runs
     HostServices* services_ = nullptr;  // these three: set only while a listing runs
     PendingList* pending_ = nullptr;
     DataOutput* output_ = nullptr;
     std::size_t restored_ = 0;
     std::size_t matchedNotFound_ = 0;
     std::size_t recorded_ = 0;
+    LeftOut restoreLeftOut_;
+    LeftOut captureLeftOut_;
 };

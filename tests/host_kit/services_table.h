@@ -88,7 +88,12 @@ public:
     virtual void* FindMachine(const char* /*name*/) { return nullptr; }
 
     virtual void Slot045() { Unexpected(45); }
-    virtual void Slot046() { Unexpected(46); }
+    // 46: the current name of the machine behind a record; a host of ReBuzz's shape
+    // answers it, the original host's path never asks
+    virtual const char* GetMachineName(void* /*machine*/) {
+        Unexpected(46);
+        return nullptr;
+    }
     virtual void Slot047() { Unexpected(47); }
 
     // 48: signed 32-bit; only called after a nonzero probe
@@ -213,6 +218,7 @@ enum ServicePosition : int {
     kApplyMachineSetting = 39,
     kListMachineNames = 43,
     kFindMachine = 44,
+    kGetMachineName = 46,
     kHostVersion = 48,
     kGetPosition = 49,
     kSetPosition = 50,

@@ -31,6 +31,7 @@ constexpr host_kit::RecordShape kOriginalRecords{512, host_kit::RecordPlacement:
 // The scenarios, by the host's shape.
 std::vector<host_kit::Scenario> ReBuzzScenarios();      // a save, the About box and ReBuzzLoadScenarios
 std::vector<host_kit::Scenario> ReBuzzLoadScenarios();  // an open, an import, a clone
+std::vector<host_kit::Scenario> RememberedRecordScenarios();  // a rename or a delete, then a save
 std::vector<host_kit::Scenario> OriginalScenarios();
 std::vector<host_kit::Scenario> RoundTripOriginalSaves();
 std::vector<host_kit::Scenario> RoundTripReBuzzOpensAndSaves();

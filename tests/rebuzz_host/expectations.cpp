@@ -98,6 +98,8 @@ void ExpectTheHostUnharmed(ReBuzzHost& host) {
                 changed);
     ExpectHolds("records given to MuteMachine or IsMachineMuted", host.foreignRecords.empty(),
                 "only records that FindMachine gave", std::to_string(host.foreignRecords.size()) + " others");
+    ExpectHolds("GetMachineName (46) of a machine whose name the engine's 256 bytes cannot hold",
+                host.overrunNames.empty(), "never", std::to_string(host.overrunNames.size()) + " calls");
     Expect("SetSongPosition (50) calls", 0, host.Count("SetPosition"));
     ExpectStacksBalanced(host.stacks);
 }

@@ -83,6 +83,7 @@ std::vector<Scenario> ReBuzzScenarios() {
         {"ReBuzz: a save records IsMachineMuted as 1 or 0", SaveRecordsIsMachineMuted},
     };
     for (const Scenario& scenario : ReBuzzLoadScenarios()) scenarios.push_back(scenario);
+    for (const Scenario& scenario : RememberedRecordScenarios()) scenarios.push_back(scenario);
     scenarios.push_back({"ReBuzz: the About box is topmost, owned by the engine window or none", AboutBoxIsTopmost});
     return scenarios;
 }

@@ -222,15 +222,45 @@ void ReBuzzHost::ListMachineNames(host_kit::DataOutput* sink) {
     }
 }
 
+void ReBuzzHost::Delete(SongMachine& machine) {
+    machine.listed = false;
+    machine.findable = false;
+    deleted_.insert(&machine);
+}
+
+void* ReBuzzHost::FindMachine(const char* name) {
+    Log(host_kit::kFindMachine, "FindMachine", {Word(name)}, name ? name : "");
+    // The host is asked whether a machine of the name exists; only then does the
+    // engine look at what it remembers.
+    for (SongMachine& now : song) {
+        if (!name || !now.findable || now.name != name) continue;
+        return remembered_.try_emplace(name, &now).first->second->Address();
+    }
+    return nullptr;
+}
+
+const char* ReBuzzHost::GetMachineName(void* machine) {
+    Log(host_kit::kGetMachineName, "GetMachineName", {Word(machine)});
+    const SongMachine* found = MachineOfRecord(machine);
+    const std::string name = found && !deleted_.count(found) ? found->name : "";
+    if (name.size() >= sizeof nameBuffer_) {
+        overrunNames.push_back(name);
+        return "";
+    }
+    std::memcpy(nameBuffer_, name.c_str(), name.size() + 1);
+    return nameBuffer_;
+}
+
 void ReBuzzHost::MuteMachine(void* machine, bool mute) {
     Log(host_kit::kMuteMachine, "MuteMachine", {Word(machine), mute ? 1 : 0});
-    if (SongMachine* found = MachineOfRecord(machine)) found->muted = mute;
+    SongMachine* found = MachineOfRecord(machine);
+    if (found && !deleted_.count(found)) found->muted = mute;
 }
 
 bool ReBuzzHost::IsMachineMuted(void* machine) {
     Log(host_kit::kIsMachineMuted, "IsMachineMuted", {Word(machine)});
     const SongMachine* found = MachineOfRecord(machine);
-    return found && found->muted;
+    return found && !deleted_.count(found) && found->muted;
 }
 
 void ReBuzzHost::RemapLoadedMachineName(char* name, std::int32_t size) {
@@ -245,7 +275,7 @@ void ReBuzzHost::RemapLoadedMachineName(char* name, std::int32_t size) {
 
 void ReBuzzHost::Unexpected(int position) {
     // A numbered slot takes no arguments: after it the stack may be off. End here.
-    host_kit::ExpectHolds("service positions called", false, "only 16 29 34 39 43 44 48 49 50 93 121 122",
+    host_kit::ExpectHolds("service positions called", false, "only 16 29 34 39 43 44 46 48 49 50 93 121 122",
                           "position " + std::to_string(position));
     std::printf("FAIL (the process ends: the machine's stack may be off)\n");
     std::fflush(stdout);

@@ -18,6 +18,12 @@
 //   RemapLoadedMachineName (121, behind a stub as well) it copies the new name of a
 //   name it holds over the machine's buffer, cut to the buffer's size - 1, and leaves
 //   any other name alone.
+// - Like the engine, FindMachine (44) gives, for a name it was asked before, the
+//   record it gave then, for the machine's whole life, as long as some machine of
+//   the song has that name now; GetMachineName (46) gives the current name of a
+//   record's machine, "" once it is deleted, copied into a buffer of 256 bytes (a
+//   longer name would overrun it: the host notes the call instead); IsMachineMuted
+//   of a deleted machine's record answers false, MuteMachine of one does nothing.
 // - Every Write that the host makes on the machine's name sink is called with the
 //   stack measured: the callee must pop exactly its two arguments and give back
 //   EBX, ESI and EDI.
@@ -26,6 +32,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,6 +67,9 @@ public:
     // A machine of the song, ready (listed) and found by name, with a host handle of its own.
     host_kit::SongMachine& Add(const std::string& name);
     std::uint64_t HandleOf(const host_kit::SongMachine& machine) const;
+    // What the musician does: the machine's record and host handle stay its own.
+    void Rename(host_kit::SongMachine& machine, const std::string& name) { machine.name = name; }
+    void Delete(host_kit::SongMachine& machine);
 
     // No-access while the machine runs; open while the test looks at the records.
     void Seal();
@@ -67,6 +77,8 @@ public:
 
     void* ProbeExtendedServices(std::int32_t a, std::int32_t b) override;
     void ListMachineNames(host_kit::DataOutput* sink) override;
+    void* FindMachine(const char* name) override;
+    const char* GetMachineName(void* machine) override;
     void MuteMachine(void* machine, bool mute) override;
     bool IsMachineMuted(void* machine) override;
     void RemapLoadedMachineName(char* name, std::int32_t size) override;
@@ -80,8 +92,10 @@ public:
 
     std::vector<EntrySeen> entries;
     std::vector<StackSeen> stacks;
-    // Records that 93 or 122 were given and that are no record of this host.
+    // Records that 93, 122 or 46 were given and that are no record of this host.
     std::vector<std::uint32_t> foreignRecords;
+    // GetMachineName calls about a machine whose name the engine's buffer cannot hold.
+    std::vector<std::string> overrunNames;
 
     // Called by the entry stubs: notes what the machine's call held.
     void NoteEntry(int position, const void* self, const std::uint32_t* stack);
@@ -95,6 +109,9 @@ private:
     std::map<const void*, std::vector<std::uint8_t>> images_;  // each record as it was made
     std::uint64_t nextHandle_ = 0x00007FF6A0001000ull;
     bool sealed_ = false;
+    std::map<std::string, host_kit::SongMachine*> remembered_;  // the record each name gave first
+    std::set<const host_kit::SongMachine*> deleted_;
+    char nameBuffer_[256] = {};  // the engine's copy of the last name asked
     void* faultNamer_ = nullptr;
 };
 

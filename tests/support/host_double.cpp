@@ -62,14 +62,19 @@ HostDouble::Machine* HostDouble::OfRecord(HostMachine* record) {
 
 std::string HostDouble::NameOfRecord(HostMachine* record) {
     const Machine* machine = OfRecord(record);
-    return machine ? machine->name : "unknown record " + PointerText(record);
+    if (!machine) return "unknown record " + PointerText(record);
+    return machine->deleted ? "deleted " + machine->name : machine->name;
 }
 
 HostDouble::Machine* HostDouble::Named(const std::string& name) {
     for (Machine& machine : song)
-        if (machine.name == name) return &machine;
+        if (!machine.deleted && machine.name == name) return &machine;
     return nullptr;
 }
+
+void HostDouble::Rename(const std::string& from, const std::string& to) { Named(from)->name = to; }
+
+void HostDouble::Delete(const std::string& name) { Named(name)->deleted = true; }
 
 std::uint8_t& HostDouble::MuteOf(const std::string& name) { return Named(name)->record[MuteByteOffset(hostVersion)]; }
 
@@ -108,14 +113,20 @@ void HostDouble::ListMachineNames(DataOutput* sink) {
     }
     std::vector<std::string> names = listing;
     if (names.empty())
-        for (const Machine& machine : song) names.push_back(machine.name);
+        for (const Machine& machine : song)
+            if (!machine.deleted) names.push_back(machine.name);
     for (const std::string& name : names) sink->Write(name.c_str(), static_cast<std::int32_t>(name.size() + 1));
 }
 
 HostMachine* HostDouble::FindMachine(const char* name) {
     calls.push_back(std::string("FindMachine(") + name + ")");
-    for (Machine& machine : song)
-        if (machine.findable && machine.name == name) return reinterpret_cast<HostMachine*>(machine.record.data());
+    for (std::size_t i = 0; i < song.size(); ++i) {
+        const Machine& machine = song[i];
+        if (machine.deleted || !machine.findable || machine.name != name) continue;
+        std::size_t given = i;
+        if (shape == HostShape::ReBuzz) given = remembered.try_emplace(name, i).first->second;
+        return reinterpret_cast<HostMachine*>(song[given].record.data());
+    }
     return nullptr;
 }
 
@@ -137,7 +148,7 @@ void HostDouble::SetPosition(std::int32_t value) {
 void HostDouble::MuteMachine(HostMachine* machine, bool mute) {
     calls.push_back("MuteMachine(" + NameOfRecord(machine) + ", " + (mute ? "true" : "false") + ")");
     Machine* found = OfRecord(machine);
-    if (!found) return;
+    if (!found || found->deleted) return;
     if (shape == HostShape::ReBuzz) {
         found->muted = mute;
     } else {
@@ -148,7 +159,7 @@ void HostDouble::MuteMachine(HostMachine* machine, bool mute) {
 bool HostDouble::IsMachineMuted(HostMachine* machine) {
     calls.push_back("IsMachineMuted(" + NameOfRecord(machine) + ")");
     Machine* found = OfRecord(machine);
-    if (!found) return false;
+    if (!found || found->deleted) return false;
     if (shape == HostShape::ReBuzz) return found->muted;
     return found->record[MuteByteOffset(hostVersion)] != 0;
 }
@@ -156,7 +167,7 @@ bool HostDouble::IsMachineMuted(HostMachine* machine) {
 const char* HostDouble::GetMachineName(HostMachine* machine) {
     calls.push_back("GetMachineName(" + NameOfRecord(machine) + ")");
     Machine* found = OfRecord(machine);
-    return found ? found->name.c_str() : "";
+    return found && !found->deleted ? found->name.c_str() : "";
 }
 
 void HostDouble::RemapLoadedMachineName(char* name, std::int32_t size) {

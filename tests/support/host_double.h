@@ -40,7 +40,10 @@ enum class HostShape {
     // The original host: the mute byte in the record, at 233 or 253 by host version.
     RecordByte,
     // ReBuzz's engine: records of 104 bytes with no mute byte; the host keeps the
-    // state itself and gives it only through MuteMachine and IsMachineMuted.
+    // state itself and gives it only through MuteMachine and IsMachineMuted. Its
+    // FindMachine gives, for a name asked before, the record it gave then, as long as
+    // some machine has that name now; GetMachineName gives the current name of a
+    // record's machine, "" once it is deleted.
     ReBuzz,
 };
 
@@ -55,6 +58,7 @@ public:
         std::array<std::uint8_t, 256> record{};  // the host's record; the mute byte is at 233 or 253
         bool findable = true;                    // false: FindMachine does not know the name
         bool muted = false;                      // ReBuzz: the state the host keeps itself
+        bool deleted = false;                    // gone from the song; its record still answers
     };
 
     // Host version 2 unless a test says otherwise.
@@ -62,7 +66,10 @@ public:
 
     // On ReBuzz, mute nonzero means muted and the record holds the pattern.
     Machine& Add(const std::string& name, std::uint8_t mute = 0);
-    Machine* Named(const std::string& name);
+    Machine* Named(const std::string& name);  // the machine of that name in the song now
+    // What the musician does between calls: the record stays the machine's.
+    void Rename(const std::string& from, const std::string& to);
+    void Delete(const std::string& name);
     std::uint8_t& MuteOf(const std::string& name);  // at the offset of this host's version
 
     // Service calls, in order, as "Name(arg, arg)".
@@ -101,6 +108,8 @@ public:
 
     // The new name of each machine that an import renamed, by its old name.
     std::map<std::string, std::string> renames;
+    // ReBuzz: the machine, by index into song, whose record each name gave first.
+    std::map<std::string, std::size_t> remembered;
     MachineOpsExt* registered = nullptr;
 
 private:

@@ -24,6 +24,13 @@
 using Bytes = std::vector<std::uint8_t>;
 using Calls = std::vector<std::string>;
 
+// Runs of calls, one after another.
+template <typename... More>
+Calls Join(Calls calls, const More&... more) {
+    (calls.insert(calls.end(), more.begin(), more.end()), ...);
+    return calls;
+}
+
 // Ends a machine through its destroy position, freeing it, as the host does.
 struct DestroyMachine {
     void operator()(KeeperMachine* machine) const noexcept { machine->Destroy(1); }

@@ -35,6 +35,15 @@ protected:
         EXPECT_EQ(host.ownRecord, HostDouble::ReBuzzRecordPattern()) << "the machine's own record was written";
     }
 
+    // Every listing that looks machines up is measured first by a listing of its own,
+    // so that the host is asked about a record only when every listed name fits.
+    static Calls MeasuredListing(KeeperMachine& machine) {
+        const std::string listing = "ListMachineNames(" + PointerText(machine.Sink()) + ")";
+        return {listing, listing};
+    }
+    // A record the host gave, checked: it is the machine of that name now.
+    static Calls Checked(const std::string& name) { return {"FindMachine(" + name + ")", "GetMachineName(" + name + ")"}; }
+
     static std::string Remap(const std::string& name) {
         return "RemapLoadedMachineName(" + name + ", " + std::to_string(kRenamedNameSize) + ")";
     }

@@ -42,10 +42,8 @@ TEST_F(ReBuzz, OnlyImportFinishedRestoresAndOnlyOnce) {
     EXPECT_FALSE(host.Named("Kick")->muted);
 
     machine->ImportFinished();
-    EXPECT_EQ(CallsSince(host, afterInit), (Calls{Remap("Kick"),
-                                                  "ListMachineNames(" + PointerText(machine->Sink()) + ")",
-                                                  "FindMachine(Kick)", "IsMachineMuted(Kick)",
-                                                  "MuteMachine(Kick, true)"}));
+    EXPECT_EQ(CallsSince(host, afterInit), Join({Remap("Kick")}, MeasuredListing(*machine), Checked("Kick"),
+                                                Calls{"IsMachineMuted(Kick)", "MuteMachine(Kick, true)"}));
     EXPECT_TRUE(host.Named("Kick")->muted);
     EXPECT_GT(machine->TickCounter(), 0) << "every later tick is one comparison";
 
@@ -79,7 +77,7 @@ TEST_F(ReBuzz, ImportFinishedOfAMachineWithoutStatesChangesNothing) {
         const std::size_t afterInit = host.calls.size();
         machine->ImportFinished();
         EXPECT_EQ(CallsSince(host, afterInit),
-                  c.loaded ? Calls{"ListMachineNames(" + PointerText(machine->Sink()) + ")"} : Calls{});
+                  c.loaded ? MeasuredListing(*machine) : Calls{});
         EXPECT_TRUE(host.Named("Kick")->muted);
     }
 }
@@ -103,8 +101,7 @@ TEST_F(ReBuzz, TheRestoreSetsOnlyAStateThatDiffers) {
         MachinePtr machine = Loaded(host, BlockOf(0, {{"Kick", c.stored}}));
         const std::size_t afterInit = host.calls.size();
         machine->ImportFinished();
-        Calls expected = {Remap("Kick"), "ListMachineNames(" + PointerText(machine->Sink()) + ")",
-                          "FindMachine(Kick)", "IsMachineMuted(Kick)"};
+        Calls expected = Join({Remap("Kick")}, MeasuredListing(*machine), Checked("Kick"), Calls{"IsMachineMuted(Kick)"});
         if (c.set) expected.push_back(std::string("MuteMachine(Kick, ") + (c.after ? "true" : "false") + ")");
         EXPECT_EQ(CallsSince(host, afterInit), expected);
         EXPECT_EQ(host.Named("Kick")->muted, c.after);
@@ -124,21 +121,10 @@ TEST_F(ReBuzz, TheRestoreCallsTheHostOnlyForMatchesItFinds) {
         Loaded(host, BlockOf(3, {{"Kick", 1}, {"Ghost", 1}, {"Gone", 1}, {"Hat", 1}, {"Kick", 0}}));
     const std::size_t afterInit = host.calls.size();
     machine->ImportFinished();
-    EXPECT_EQ(CallsSince(host, afterInit), (Calls{
-                                               Remap("Kick"),
-                                               Remap("Ghost"),
-                                               Remap("Gone"),
-                                               Remap("Hat"),
-                                               Remap("Kick"),
-                                               "ListMachineNames(" + PointerText(machine->Sink()) + ")",
-                                               "FindMachine(Kick)",
-                                               "IsMachineMuted(Kick)",
-                                               "MuteMachine(Kick, true)",
-                                               "FindMachine(Ghost)",
-                                               "FindMachine(Hat)",
-                                               "IsMachineMuted(Hat)",
-                                               "MuteMachine(Hat, true)",
-                                           }));
+    EXPECT_EQ(CallsSince(host, afterInit),
+              Join({Remap("Kick"), Remap("Ghost"), Remap("Gone"), Remap("Hat"), Remap("Kick")}, MeasuredListing(*machine),
+                   Checked("Kick"), Calls{"IsMachineMuted(Kick)", "MuteMachine(Kick, true)", "FindMachine(Ghost)"},
+                   Checked("Hat"), Calls{"IsMachineMuted(Hat)", "MuteMachine(Hat, true)"}));
     EXPECT_EQ(EntriesOf(machine->Pending()), (std::vector<Entry>{{Stored("Gone"), 1}, {Stored("Kick"), 0}}));
     EXPECT_TRUE(host.Named("Lead")->muted) << "a machine without an entry keeps its state";
     ExpectNoRecordTouched(host);

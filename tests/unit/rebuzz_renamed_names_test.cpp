@@ -54,7 +54,9 @@ TEST_F(ReBuzz, AnImportedSongsStatesGoToItsRenamedMachines) {
 }
 
 // The host cuts a new name to the buffer it is given, less one byte for the zero:
-// the buffer holds any name it may give back, however long the stored one was.
+// the buffer holds any name it may give back, however long the stored one was. A
+// name that long cannot be checked with the host (its copy of a name holds 255
+// bytes), so the record it gives is left out, and the About window says why.
 TEST_F(ReBuzz, ANewNameLongerThanTheStoredOneComesBackWhole) {
     const std::string stored(kNameSizeLimit - 1, 'k');  // the longest name the reader takes
     const std::string renamed = stored + " | 12";
@@ -64,9 +66,14 @@ TEST_F(ReBuzz, ANewNameLongerThanTheStoredOneComesBackWhole) {
     host.renames = {{stored, renamed}};
     MachinePtr machine = Loaded(host, BlockOf(0, {{stored, 1}}));
     machine->ImportFinished();
-    EXPECT_TRUE(host.Named(renamed)->muted);
+    EXPECT_EQ(host.CallsNamed("FindMachine"), Calls{"FindMachine(" + renamed + ")"}) << "the whole new name matched";
+    EXPECT_EQ(host.Count("GetMachineName"), 0u);
+    EXPECT_FALSE(host.Named(renamed)->muted);
     EXPECT_FALSE(host.Named(stored)->muted);
     EXPECT_TRUE(machine->Pending().Empty());
+    EXPECT_NE(AboutOf(*machine).find("1 stored mute state went to no machine: a machine of the song has a name "
+                                     "longer than 255 bytes"),
+              std::string::npos);
 }
 
 // When no memory is left for the new names, the entries renamed so far are given

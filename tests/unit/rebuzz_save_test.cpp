@@ -24,17 +24,10 @@ TEST_F(ReBuzz, ASaveRecordsOneForAMutedMachineAndZeroOtherwise) {
     MachinePtr machine = Fresh(host);
     const std::size_t afterInit = host.calls.size();
     EXPECT_EQ(Saved(*machine), BlockOf(7, {{"Kick", 1}, {"Snare", 0}, {"Bass Line", 1}}));
-    EXPECT_EQ(CallsSince(host, afterInit), (Calls{
-                                               "GetPosition()",
-                                               "ListMachineNames(" + PointerText(machine->Sink()) + ")",
-                                               "FindMachine(Kick)",
-                                               "IsMachineMuted(Kick)",
-                                               "FindMachine(Snare)",
-                                               "IsMachineMuted(Snare)",
-                                               "FindMachine(Ghost)",
-                                               "FindMachine(Bass Line)",
-                                               "IsMachineMuted(Bass Line)",
-                                           }));
+    EXPECT_EQ(CallsSince(host, afterInit),
+              Join({"GetPosition()"}, MeasuredListing(*machine), Checked("Kick"), Calls{"IsMachineMuted(Kick)"},
+                   Checked("Snare"), Calls{"IsMachineMuted(Snare)", "FindMachine(Ghost)"}, Checked("Bass Line"),
+                   Calls{"IsMachineMuted(Bass Line)"}));
     ExpectNoRecordTouched(host);
 }
 
@@ -58,7 +51,8 @@ TEST_F(ReBuzz, ASaveBeforeImportFinishedRecordsTheStoredBytesUnchanged) {
         EXPECT_EQ(Saved(*machine), BlockOf(16, {{"Kick", 0x80}, {"Snare", 0}, {"Lead", 1}, {"Hat", 2}}));
         EXPECT_EQ(host.CallsNamed("IsMachineMuted"), Calls{"IsMachineMuted(Lead)"});
         EXPECT_EQ(host.Count("MuteMachine"), 0u);
-        EXPECT_EQ(host.calls.size() - beforeSave, 7u) << "position, listing, four lookups, one question";
+        EXPECT_EQ(host.calls.size() - beforeSave, 12u)
+            << "position, two listings, four lookups each checked, one question";
         EXPECT_EQ(EntriesOf(machine->Pending()).size(), 3u) << "nothing consumed";
 
         machine->ImportFinished();

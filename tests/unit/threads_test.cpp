@@ -149,7 +149,7 @@ TEST_F(Threads, InReBuzzTicksGoOnWhileTheLoadEnds) {
     stop.store(true, std::memory_order_release);
     audio.join();
 
-    EXPECT_EQ(host.Count("ListMachineNames"), 2u) << "the save's, then the restore's";
+    EXPECT_EQ(host.Count("ListMachineNames"), 4u) << "the save's, then the restore's, each measured first";
     EXPECT_EQ(host.Count("MuteMachine"), static_cast<std::size_t>(kMachines));
     for (int i = 0; i < kMachines; ++i) EXPECT_TRUE(host.Named(Name(i))->muted) << Name(i);
 }
