@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "fuzz/fuzz_host.h"
+#include "persist/pending_list.h"
 #include "tools/blockcheck/block_decode.h"
 
 BlockModel ReadBlockModel(std::span<const std::uint8_t> block) {
@@ -36,4 +38,13 @@ std::vector<std::optional<std::uint8_t>> RestoreModel(std::vector<ModelEntry>& e
         entries.erase(entry);
     }
     return given;
+}
+
+void RequirePending(const PendingList& pending, const std::vector<ModelEntry>& expected, const char* what) {
+    Require(pending.Size() == expected.size(), what);
+    std::size_t i = 0;
+    pending.ForEach([&](const PendingEntry& entry) {
+        const ModelEntry& want = expected[i++];
+        Require(entry.size == want.size && entry.mute == want.mute && entry.Text() == want.text, what);
+    });
 }

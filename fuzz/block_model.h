@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class PendingList;
+
 struct ModelEntry {
     std::string text;       // the stored name up to its first zero byte
     std::int32_t size = 0;  // n
@@ -33,3 +35,6 @@ std::vector<std::optional<std::uint8_t>> RestoreModel(std::vector<ModelEntry>& e
 
 // Read as a stream does that leaves unread variables as they were: missing bytes are 0.
 BlockModel ReadBlockModel(std::span<const std::uint8_t> block);
+
+// The run fails, saying what, unless the list holds exactly these entries, in order.
+void RequirePending(const PendingList& pending, const std::vector<ModelEntry>& expected, const char* what);

@@ -7,8 +7,18 @@
 
 #include "host/host_machine.h"
 
+namespace {
+
+const std::string* story = nullptr;
+
+}  // namespace
+
+void SetFailureStory(const std::string* told) noexcept { story = told; }
+const std::string* FailureStory() noexcept { return story; }
+
 void FuzzFailure(const char* what) noexcept {
     std::fprintf(stderr, "keeper fuzz check failed: %s\n", what);
+    if (story) std::fprintf(stderr, "what the run did, up to the failed check:\n%s", story->c_str());
     std::abort();
 }
 

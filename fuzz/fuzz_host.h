@@ -15,11 +15,17 @@
 #include "host/host_services.h"
 
 [[noreturn]] void FuzzFailure(const char* what) noexcept;
+[[noreturn]] inline void FuzzFailure(const std::string& what) noexcept { FuzzFailure(what.c_str()); }
 inline void Require(bool holds, const char* what) noexcept {
     if (!holds) FuzzFailure(what);
 }
+// What the run has done so far, one step a line, printed after a failed check so
+// that a failing input reads as the story it tells; null while there is none.
+void SetFailureStory(const std::string* story) noexcept;
+const std::string* FailureStory() noexcept;
 
-// The three kinds of host a block may meet; each is run on every input.
+// The three kinds of host of the original host's shape a block may meet, each run
+// on every input; ReBuzz's, the fourth, is fuzz/rebuzz_fuzz_host.h.
 enum class HostKind {
     Services,    // version 2: position through the services, mute byte 233
     FixedPlace,  // no extended services, so version 1: position in fixed memory, mute byte 253

@@ -1,8 +1,10 @@
 // Fuzzes the saved block: any bytes are handed to init as a song's block, the
 // names drawn from the same bytes are listed through the restore (on the second
 // tick) and two saves, and the machine is destroyed. Each input meets the three
-// kinds of host, and every step is held against a plain reading of the block. The
-// About window's text is built at each stage, and stays plain and whole.
+// kinds of host of the original host's shape, and every step is held against a
+// plain reading of the block. The About window's text is built at each stage, and
+// stays plain and whole. Then it meets ReBuzz, in a life of its own that the same
+// bytes script (fuzz/rebuzz_life.h).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +19,7 @@
 
 #include "fuzz/block_model.h"
 #include "fuzz/fuzz_host.h"
+#include "fuzz/rebuzz_life.h"
 #include "host_kit/block.h"
 #include "machine/about_text.h"
 #include "machine/bounded_text.h"
@@ -68,15 +71,6 @@ std::vector<std::uint8_t> ExpectedSave(FuzzHost& host, const std::vector<std::op
     return block.Terminator().bytes;
 }
 
-void RequirePending(const KeeperMachine& machine, const std::vector<ModelEntry>& expected, const char* what) {
-    Require(KeeperMachineProbe::Pending(machine).Size() == expected.size(), what);
-    std::size_t i = 0;
-    KeeperMachineProbe::Pending(machine).ForEach([&](const PendingEntry& entry) {
-        const ModelEntry& want = expected[i++];
-        Require(entry.size == want.size && entry.mute == want.mute && entry.Text() == want.text, what);
-    });
-}
-
 // Whatever names the song stored, the text fits its buffer, is printable ASCII in
 // lines, and, after the restore, lists the unmatched names up to ten, then a count.
 void RequireAboutIsPlain(const KeeperMachine& machine, const char* what) {
@@ -106,7 +100,7 @@ std::vector<std::uint8_t> Save(MachineOps& ops, FuzzHost& host, const KeeperMach
     Require(host.listings == listingsBefore + (host.version != 0), "a full save lists the machines once");
     Require(host.finds == findsBefore + (host.version != 0 ? host.listing.size() : 0),
             "a save looks up every listed name once");
-    RequirePending(machine, pending, "a save leaves the pending entries alone");
+    RequirePending(KeeperMachineProbe::Pending(machine), pending, "a save leaves the pending entries alone");
     return output.bytes;
 }
 
@@ -151,7 +145,7 @@ void Run(HostKind kind, std::span<const std::uint8_t> block, std::size_t refuseF
     Require(fake_heap::Held() <= 16 * block.size() + 2 * static_cast<std::size_t>(kNameSizeLimit) + 4096,
             "the memory a block takes is bounded by its size and the name limit");
     Require(KeeperMachineProbe::HostVersionField(machine) == host.version, "init learns the host version");
-    RequirePending(machine, model.entries, "init keeps every stored record in stored order");
+    RequirePending(KeeperMachineProbe::Pending(machine), model.entries, "init keeps every stored record in stored order");
     Require(input.Consumed() == model.read, "init reads the block up to its terminator and no further");
     Require(HostPosition(host) == model.position.value_or(positionAtStart), "init sets the stored position");
     Require(host.positionSets == (kind == HostKind::Services && model.position), "init sets the position once");
@@ -183,7 +177,7 @@ void Run(HostKind kind, std::span<const std::uint8_t> block, std::size_t refuseF
     ops->Tick();
     Require(host.listings == listingsBefore + 1, "the second tick lists the machines once");
     Require(machineView->repaints == repaintsBefore + 1, "the second tick repaints the machine view");
-    RequirePending(machine, left, "the restore consumes exactly the matched entries");
+    RequirePending(KeeperMachineProbe::Pending(machine), left, "the restore consumes exactly the matched entries");
     Require(host.finds == findsBefore + matches, "the restore looks up a name only when it matches an entry");
     for (std::size_t i = 0; i < host.song.size(); ++i)
         Require(host.MuteOf(host.song[i]) == mutes[i], "the restore writes the matched mute bytes and no other");
@@ -229,6 +223,7 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t s
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    PrepareReBuzzWindows();
     const HWND mainWindow = fake_desktop::Create("My song - Buzz - [Machines]");
     machineView = fake_desktop::Create("view", fake_desktop::Create("Machines", mainWindow));
     return 0;
@@ -238,6 +233,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::uint8_t> block(data, size);
     fake_heap::Reset();
     for (const HostKind kind : {HostKind::Services, HostKind::FixedPlace, HostKind::Unversioned}) Run(kind, block);
+    RunInReBuzz(block);
     // Then the heap runs out at every request that the first run made, one run each.
     fake_heap::Reset();
     Run(HostKind::Services, block);
