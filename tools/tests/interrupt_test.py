@@ -36,12 +36,24 @@ wait $!
 """
 
 
-def start(command, cwd, env=None, own_group=False):
+def start(command, cwd, env=None):
     """The command, started with interrupts at their default (as from a terminal, not
-    from a script's background), optionally in a process group of its own."""
+    from a script's background), in a process group of its own, as a terminal's job."""
     return subprocess.Popen(command, cwd=cwd, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
-                            start_new_session=own_group,
+                            start_new_session=True,
                             preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
+
+
+def finish(process, case, faults):
+    """The output of a process started in a group of its own, once it has ended; one
+    that still runs 20 s after the interrupt is a fault, and is stopped."""
+    try:
+        out, _ = process.communicate(timeout=20)
+    except subprocess.TimeoutExpired:
+        os.killpg(process.pid, signal.SIGKILL)
+        out, _ = process.communicate()
+        faults.append(f"{case}: still running 20 s after the interrupt")
+    return out
 
 
 def script(path, text):
@@ -62,21 +74,16 @@ def main(argv):
         steps = [line.split("|")[0] for line in listed.splitlines() if line.strip() and not line.startswith("#")]
         slow = steps[1]
 
-        for case, own_group in (("an interrupt of make alone", False), ("Ctrl-C, to every process", True)):
+        for case, to_all in (("an interrupt of make alone", False), ("Ctrl-C, to every process", True)):
             process = start(["make", "--no-print-directory", "-C", source, "check", f"MAKE={fake_make}",
-                             "FUZZ_SECONDS=5"], work, dict(env, SLOW_STEP=slow), own_group)
+                             "FUZZ_SECONDS=5"], work, dict(env, SLOW_STEP=slow))
             time.sleep(3)  # the first step has ended, the second sleeps
             sent = time.monotonic()
-            if own_group:
+            if to_all:
                 os.killpg(process.pid, signal.SIGINT)
             else:
                 os.kill(process.pid, signal.SIGINT)
-            try:
-                out, _ = process.communicate(timeout=20)
-            except subprocess.TimeoutExpired:
-                os.killpg(os.getpgid(process.pid), signal.SIGKILL) if own_group else process.kill()
-                out, _ = process.communicate()
-                faults.append(f"{case}: make check still ran 20 s after the interrupt")
+            out = finish(process, case, faults)
             took = time.monotonic() - sent
             lines = out.splitlines()
             expected = [f"stand-in step {steps[0]} ends", f"stand-in step {slow} starts",
@@ -106,11 +113,10 @@ def main(argv):
                           f"{done.stdout!r}")
 
         log = os.path.join(work, "logs", "step.log")
-        process = start([os.path.join(source, "tools", "run-step.sh"), log, "a step", "sleep", "30"], work,
-                        own_group=True)
+        process = start([os.path.join(source, "tools", "run-step.sh"), log, "a step", "sleep", "30"], work)
         time.sleep(1)
         os.killpg(process.pid, signal.SIGINT)
-        out, _ = process.communicate(timeout=20)
+        out = finish(process, "run-step.sh interrupted", faults)
         if process.returncode != 130 or not out.startswith(f"a step ... interrupted after ") or \
                 not out.endswith(f"s (its output so far is in {log})\n"):
             faults.append(f"run-step.sh interrupted: status {process.returncode}, {out!r}")
@@ -120,10 +126,10 @@ def main(argv):
         for target in ("first_fuzz", "second_fuzz"):
             script(os.path.join(build, "fuzz", target), FAKE_FUZZER)
         process = start([os.path.join(source, "tools", "run-fuzz.sh"), build, "5"], work,
-                        dict(env, FUZZ_TARGETS="first_fuzz second_fuzz"), own_group=True)
+                        dict(env, FUZZ_TARGETS="first_fuzz second_fuzz"))
         time.sleep(1)
         os.killpg(process.pid, signal.SIGINT)
-        out, _ = process.communicate(timeout=20)
+        out = finish(process, "run-fuzz.sh interrupted", faults)
         if process.returncode != 130 or not out.startswith("fuzzing first_fuzz for 5 s ... interrupted after 1 runs in ") \
                 or "second_fuzz" in out or "FAILED" in out:
             faults.append(f"run-fuzz.sh interrupted: status {process.returncode}, {out!r}")
