@@ -27,6 +27,8 @@ SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TREES = ("a/x", "another folder/of the same/sources")
 PACKAGE = "build/windows/package"
 JOBS = "8"
+# The most of a failed build's output that is shown.
+LOG_SHOWN = 1024 * 1024
 
 
 def tracked_files():
@@ -54,8 +56,8 @@ def run_quietly(command, cwd, what):
     """Runs the command with its output kept back, saying every 15 seconds that it
     still runs; shows the output only when it fails."""
     start = time.monotonic()
-    with tempfile.TemporaryFile(mode="w+") as log:
-        process = subprocess.Popen(command, cwd=cwd, stdout=log, stderr=subprocess.STDOUT, text=True)
+    with tempfile.TemporaryFile() as log:
+        process = subprocess.Popen(command, cwd=cwd, stdout=log, stderr=subprocess.STDOUT)
         while True:
             try:
                 status = process.wait(timeout=15)
@@ -63,8 +65,12 @@ def run_quietly(command, cwd, what):
             except subprocess.TimeoutExpired:
                 print(f"  {what}: still running, {time.monotonic() - start:.0f} s", flush=True)
         if status != 0:
-            log.seek(0)
-            sys.stdout.write(log.read())
+            # The end of the output, where a build says what failed, and no more.
+            size = log.seek(0, os.SEEK_END)
+            log.seek(max(0, size - LOG_SHOWN))
+            sys.stdout.flush()
+            sys.stdout.buffer.write(log.read(LOG_SHOWN))
+            sys.stdout.flush()
             raise Failed(f"{' '.join(command)} failed in {cwd}")
     return time.monotonic() - start
 
