@@ -60,7 +60,8 @@ wine32:i386|running the 32-bit Windows programs
 xvfb|a virtual display for the tests that open windows
 xauth|a virtual display for the tests that open windows
 python3|the release and the checks of the built DLL
-python3-pefile|the checks of the built DLL and tools/symbolize"
+python3-pefile|the checks of the built DLL and tools/symbolize
+procps|ps, by which make check finds the processes of a step to stop when its make is interrupted"
 
 missing=""
 described=""
