@@ -82,13 +82,17 @@ def read(path, kind):
 
 
 def read_text(path, kind):
-    """The file's text, which must be UTF-8: a byte that is not is named with its offset."""
+    """The file's text, which must be UTF-8 without a zero byte: a byte that is not
+    text is named with its offset."""
     data = read(path, kind)
     try:
-        return data.decode("utf-8")
+        text = data.decode("utf-8")
     except UnicodeDecodeError as error:
         raise BadInput(f"{path} is not {kind.what}: byte {data[error.start]:#04x} at offset {error.start} "
                        "is not text (UTF-8)") from None
+    if "\0" in text:
+        raise BadInput(f"{path} is not {kind.what}: byte 0x00 at offset {data.index(0)} is not text")
+    return text
 
 
 def copy(path, kind, target):

@@ -2,7 +2,8 @@
 """tools/tests/readme_examples.py on READMEs of its own: an example that holds, one
 whose output or exit status differs, one that runs out of its time (stopped with
 everything it started: what it left running does nothing after), one that prints
-without end, and READMEs that cannot be read (a device, a huge file) told in a line.
+without end, and READMEs that cannot be read (a device, a huge file, a zero byte)
+told in a line.
 Usage: readme_examples_test.py"""
 
 import os
@@ -54,11 +55,16 @@ def main(argv):
         huge = os.path.join(work, "huge.md")
         with open(huge, "wb") as f:
             f.truncate(10 * 1024 ** 3)
+        zero = os.path.join(work, "zero.md")
+        with open(zero, "wb") as f:
+            f.write(b"```\n$ echo a\0b\n```\n")
         for case, args, status, message in (
             ("a device without end", ["/dev/zero"], 1, "readme_examples.py: /dev/zero is larger than 16 MiB: not a README\n"),
             ("random bytes without end", ["/dev/urandom"], 1,
              "readme_examples.py: /dev/urandom is larger than 16 MiB: not a README\n"),
             ("a sparse file of 10 GiB", [huge], 1, f"readme_examples.py: {huge} is larger than 16 MiB: not a README\n"),
+            ("a zero byte in a command", [zero], 1,
+             f"readme_examples.py: {zero} is not a README: byte 0x00 at offset 12 is not text\n"),
             ("--help with another word", ["--help", readme], 2,
              f"readme_examples.py: --help takes no other word, not {readme} (tools/tests/readme_examples.py --help "
              "shows the usage)\n"),
