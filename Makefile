@@ -80,6 +80,7 @@ all: dll block-check
 help:
 	@echo "make              builds the machine's DLL in dist/ (stripped, as it ships) and the block checker"
 	@echo "make dist         builds the release in dist/: the DLL, its .debug file, the zip and SHA256SUMS"
+	@echo "                  (make and make dist replace only their own files in dist/, by name)"
 	@echo "make demo         builds what the demo needs (the DLL, the demo host, the block checker) and shows"
 	@echo "                  the machine at work in a host under Wine"
 	@echo "make block-check  builds the block checker, build/release/tools/block-check"
@@ -125,7 +126,8 @@ dist: dll
 demo: dll block-check
 	+@$(STEP) $(LOGS)/demo-build.log "building the demo host and the block checker for Windows" \
 	  $(call build,windows,windows,--target demo-host block-check)
-	@MAKEFLAGS= DEMO_DLL="$(or $(DEMO_DLL),$(dist_dll))" flock build/windows/.build-lock xvfb-run -a tools/demo.sh
+	@MAKEFLAGS= DEMO_DLL=$(call shell_quoted,$(or $(DEMO_DLL),$(dist_dll))) flock build/windows/.build-lock \
+	  xvfb-run -a tools/demo.sh
 
 # check-all.sh watches this make (its process, the parent of $(shell)'s shell), so
 # that an interrupt of it alone stops the steps too; FUZZ_SECONDS=0 leaves the
