@@ -87,7 +87,7 @@ def main(argv):
             ("a sparse file of 10 GiB", huge, f"{huge} is larger than 16 MiB: not the machine's DLL"),
         ):
             expect(case, call(path), 1, stdout="^$", stderr=rf"^check_dll\.py: {re.escape(message)}\n$")
-        expect("a DLL that the user may not read", unreadable.call([CHECK_DLL], dll, [], work), 1, stdout="^$",
+        expect("a DLL that the user may not read", unreadable.call(CHECK_DLL, dll, [], work), 1, stdout="^$",
                stderr=r"^check_dll\.py: [^\n]*: cannot read it: permission denied\n$")
         expect("--help with another word", call("--help", dll), 2, stdout="^$",
                stderr=r"^check_dll\.py: --help takes no other word, not ")

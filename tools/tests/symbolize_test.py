@@ -132,7 +132,7 @@ def main(argv):
             f.truncate(10 * 1024 ** 3)
         expect("a sparse file of 10 GiB", run(huge, "0x10"), 1, stdout="^$",
                stderr=r"^symbolize: [^\n]*huge\.dll is larger than 16 MiB: not the machine's DLL\n$")
-        status, out, err = unreadable.call([SYMBOLIZE], dll, ["0x10"], work)
+        status, out, err = unreadable.call(SYMBOLIZE, dll, ["0x10"], work)
         expect("a DLL that the user may not read", (status, out, err), 1, stdout="^$",
                stderr=r"^symbolize: [^\n]*: cannot read it: permission denied\n$")
     finally:
