@@ -24,12 +24,51 @@ CORES := $(shell nproc 2>/dev/null || echo 1)
 BENCH_CORE ?= $(shell [ $(CORES) -gt 13 ] && echo 13 || echo $$(($(CORES) - 1)))
 BENCH_PIN := $(if $(shell command -v taskset 2>/dev/null),taskset -c $(BENCH_CORE))
 
+# Every variable that a user may set is checked here, when make reads this file,
+# before any step runs: each mistake is named with its variable, all of them at once.
+shell_quoted = '$(subst ','\'',$(1))'
+no_digits = $(subst 0,,$(subst 1,,$(subst 2,,$(subst 3,,$(subst 4,,$(subst 5,,$(subst 6,,$(subst 7,,$(subst 8,,$(subst 9,,$(1)))))))))))
+# $(call whole_number,VALUE,LARGEST): "yes" when VALUE is a whole number from 0 to LARGEST.
+whole_number = $(if $(and $(filter 1,$(words $(1))),$(if $(call no_digits,$(1)),,yes)),$(shell [ $(1) -le $(2) ] 2>/dev/null && echo yes))
+FUZZ_SECONDS_LARGEST := 1000000
+VARIABLE_FAULTS := \
+  $(if $(call whole_number,$(FUZZ_SECONDS),$(FUZZ_SECONDS_LARGEST)),,FUZZ_SECONDS) \
+  $(if $(call whole_number,$(BENCH_CORE),$(shell echo $$(($(CORES) - 1)))),,BENCH_CORE)
+ifneq ($(filter FUZZ_SECONDS,$(VARIABLE_FAULTS)),)
+$(info make: FUZZ_SECONDS is '$(FUZZ_SECONDS)': give the seconds of each fuzz campaign as a whole number from 0 to $(FUZZ_SECONDS_LARGEST), such as 60 (0 fuzzes nothing))
+endif
+ifneq ($(filter BENCH_CORE,$(VARIABLE_FAULTS)),)
+$(info make: BENCH_CORE is '$(BENCH_CORE)': give the core for the benchmarks as a whole number from 0 to $(shell echo $$(($(CORES) - 1))), one of this computer's $(CORES) cores)
+endif
+# WINEPREFIX, for the targets that run Wine: tools/wine-run says what is wrong with it.
+ifneq ($(filter check check-windows demo,$(MAKECMDGOALS)),)
+WINEPREFIX_FAULT := $(shell $(if $(WINEPREFIX),WINEPREFIX=$(call shell_quoted,$(WINEPREFIX))) tools/wine-run --prefix 2>&1 >/dev/null)
+ifneq ($(WINEPREFIX_FAULT),)
+$(info make: $(WINEPREFIX_FAULT))
+VARIABLE_FAULTS += WINEPREFIX
+endif
+endif
+# DEMO_BUILD, DEMO_DLL and DEMO_OUT, for make demo: tools/demo.sh checks them as it would use them.
+ifneq ($(filter demo,$(MAKECMDGOALS)),)
+DEMO_FAULT := $(shell DEMO_BUILD=$(call shell_quoted,$(DEMO_BUILD)) DEMO_DLL=$(call shell_quoted,$(DEMO_DLL)) \
+  DEMO_OUT=$(call shell_quoted,$(DEMO_OUT)) tools/demo.sh --check 2>&1 >/dev/null)
+ifneq ($(DEMO_FAULT),)
+$(info make: $(DEMO_FAULT))
+VARIABLE_FAULTS += DEMO
+endif
+endif
+ifneq ($(strip $(VARIABLE_FAULTS)),)
+$(error nothing was run: set the variables above right, or unset them for their defaults)
+endif
+
 # A build of a preset in its folder: $(call build,FOLDER,PRESET[,ARGS]). Under make -jN
 # its lines start with + and the build joins make's job slots; under plain make it
 # takes one job a core. Builds in one folder run one at a time, since make -j runs
 # steps side by side and two builds in one CMake folder would write the same files.
 build_jobs = $(if $(findstring --jobserver,$(MAKEFLAGS)),,-j$(CORES))
 build = flock build/$(1)/.build-lock cmake --build --preset $(2) $(build_jobs) $(3)
+
+MAKE_PID := $(shell echo $$PPID)
 
 CONFIGURES := configure-windows configure-native configure-threads configure-release configure-fuzz configure-fuzz32 configure-bench
 
@@ -41,6 +80,7 @@ all: dll block-check
 help:
 	@echo "make              builds the machine's DLL in dist/ (stripped, as it ships) and the block checker"
 	@echo "make dist         builds the release in dist/: the DLL, its .debug file, the zip and SHA256SUMS"
+	@echo "                  (make and make dist replace only their own files in dist/, by name)"
 	@echo "make demo         builds what the demo needs (the DLL, the demo host, the block checker) and shows"
 	@echo "                  the machine at work in a host under Wine"
 	@echo "make block-check  builds the block checker, build/release/tools/block-check"
@@ -51,8 +91,8 @@ help:
 	@echo "                              FUZZ_SECONDS=0 fuzzes nothing and builds no fuzz target"
 	@echo "make bench        runs the benchmarks (see BENCHMARKS.md), pinned to core $(BENCH_CORE) (BENCH_CORE=n)"
 	@echo "make setup        installs what building and testing need"
-	@echo "make clean        removes build/ and dist/, and with build/ the tree's Wine prefix (build/wineprefix,"
-	@echo "                  which everything here that runs Wine uses unless WINEPREFIX is set)"
+	@echo "make clean        removes build/, and with it the tree's Wine prefix (build/wineprefix, which everything"
+	@echo "                  here that runs Wine uses unless WINEPREFIX is set), and from dist/ the files make put there"
 	@echo "make help         this list"
 
 setup:
@@ -65,8 +105,7 @@ $(CONFIGURES): configure-%: setup
 
 dll: configure-windows
 	+@$(STEP) $(LOGS)/dll.log "building $(dll_name)" $(call build,windows,windows,--target velkor_sorvane_release)
-	@mkdir -p dist
-	@cp "build/windows/$(dll_name)" "$(dist_dll)"
+	@tools/release/to_dist.py build/windows dist "$(dll_name)"
 	@echo "built $(dist_dll)"
 
 block-check: configure-release
@@ -75,10 +114,9 @@ block-check: configure-release
 
 dist: dll
 	+@$(STEP) $(LOGS)/dist.log "building the release" $(call build,windows,dist)
-	@rm -rf dist
-	@cp -r build/windows/package dist
+	@tools/release/to_dist.py build/windows/package dist
 	@cd dist && sha256sum -c SHA256SUMS
-	@tools/check_dll.py "$(dist_dll)"
+	@tools/check_dll.py --with-debug "$(dist_dll)"
 	@echo "built the release in dist/; $(dll_name) has $$(stat -c %s "$(dist_dll)") bytes"
 
 # The DLL, the demo host and the block checker's Windows build, which the demo
@@ -88,10 +126,14 @@ dist: dll
 demo: dll block-check
 	+@$(STEP) $(LOGS)/demo-build.log "building the demo host and the block checker for Windows" \
 	  $(call build,windows,windows,--target demo-host block-check)
-	@MAKEFLAGS= DEMO_DLL="$(dist_dll)" flock build/windows/.build-lock xvfb-run -a tools/demo.sh
+	@MAKEFLAGS= DEMO_DLL=$(call shell_quoted,$(or $(DEMO_DLL),$(dist_dll))) flock build/windows/.build-lock \
+	  xvfb-run -a tools/demo.sh
 
+# check-all.sh watches this make (its process, the parent of $(shell)'s shell), so
+# that an interrupt of it alone stops the steps too; FUZZ_SECONDS=0 leaves the
+# fuzz steps not run.
 check: setup
-	@MAKE="$(MAKE)" tools/check-all.sh
+	@MAKE="$(MAKE)" CHECK_MAKE_PID=$(MAKE_PID) FUZZ_SECONDS=$(FUZZ_SECONDS) tools/check-all.sh
 
 check-native: configure-native
 	+@$(STEP) $(LOGS)/native.log "building the native tests" $(call build,native,native)
@@ -137,5 +179,7 @@ bench: configure-bench
 	$(BENCH_PIN) build/bench/bench/against_plain_list
 	$(BENCH_PIN) build/bench/bench/keeper_bench --benchmark_filter='TickAfterRestore|Save' --benchmark_min_time=0.2
 
+# dist/ loses only the files that make put there; whatever else it holds stays.
 clean:
-	rm -rf build dist
+	tools/release/to_dist.py --remove dist
+	rm -rf build

@@ -46,7 +46,9 @@ function(keeper_release_dll target)
 endfunction()
 
 # The zip holds the DLL, the musicians' README.txt and the licence; SHA256SUMS lists
-# the DLL and the zip. The zip's times are those of the last commit.
+# the DLL and the zip. The zip's times are those of the last commit. The package
+# folder is the build's own and made anew each time, so that it holds this
+# release's files and nothing else: make dist copies them into dist/ by name.
 # The Python that runs the packaging and the checks of the built file: the first
 # python3 on the PATH that has pefile (one of pyenv's may not).
 function(keeper_python_with_pefile result candidate)
@@ -59,6 +61,7 @@ find_program(Python3_EXECUTABLE NAMES python3 VALIDATOR keeper_python_with_pefil
              DOC "Python 3 with pefile, for the release and the checks of the built DLL")
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_custom_target(release_package
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${KEEPER_PACKAGE_DIR}
   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/release/package.py
           --version ${PROJECT_VERSION} --source-dir ${CMAKE_SOURCE_DIR} --dll ${KEEPER_DLL} --debug-file ${KEEPER_DEBUG_FILE}
           --readme ${CMAKE_SOURCE_DIR}/tools/release/README.txt --license ${CMAKE_SOURCE_DIR}/LICENSE
@@ -69,8 +72,11 @@ add_dependencies(release_package velkor_sorvane_release)
 
 # A crash report's offset into the stripped DLL, turned back into function and line.
 add_test(NAME symbolize COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/tests/symbolize_test.py ${KEEPER_DLL})
+# The check of the built file on the DLL as built, beside its .debug file and alone,
+# and on damaged copies of it.
+add_test(NAME check_dll COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/tests/check_dll_test.py ${KEEPER_DLL})
 # The DLL's sizes that README.md and BENCHMARKS.md give, held to the DLL as built.
 add_test(NAME release_figures
          COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/tests/release_figures.py ${KEEPER_DLL} ${CMAKE_SOURCE_DIR})
 # After the display test of tools/, which comes first.
-set_tests_properties(symbolize release_figures PROPERTIES DEPENDS display)
+set_tests_properties(symbolize check_dll release_figures PROPERTIES DEPENDS display)

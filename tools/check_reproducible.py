@@ -7,9 +7,10 @@ SHA256SUMS byte for byte.
 
 usage: tools/check_reproducible.py [--keep]
   --keep   leave the two trees in place for a look at the difference
-Exit status 0 when the two builds are the same, 1 when a file differs, 2 for bad
-input or a build that fails. Each step prints a line when it starts and when it
-ends, and a long build says every 15 seconds that it is still going."""
+Exit status 0 when the two builds are the same; 1 when a file differs, a build
+fails or a file of the tree cannot be copied (one larger than 64 MiB is no source);
+2 for a wrong call. Each step prints a line when it starts and when it ends, and a
+long build says every 15 seconds that it is still going."""
 
 import os
 import shutil
@@ -18,19 +19,22 @@ import sys
 import tempfile
 import time
 
-from tool_main import UsageError, run
+import bounded_file
+from tool_main import BadInput, UsageError, run
 
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # Two places unlike in every way a path can leak into a build: length, depth, a blank.
 TREES = ("a/x", "another folder/of the same/sources")
 PACKAGE = "build/windows/package"
 JOBS = "8"
+# The most of a failed build's output that is shown.
+LOG_SHOWN = 1024 * 1024
 
 
 def tracked_files():
     listed = subprocess.run(["git", "-C", SOURCE_DIR, "ls-files", "-z", "--cached", "--others",
                              "--exclude-standard"], check=True, capture_output=True).stdout
-    return [name for name in listed.decode().split("\0") if name and os.path.isfile(os.path.join(SOURCE_DIR, name))]
+    return [name for name in os.fsdecode(listed).split("\0") if name and os.path.isfile(os.path.join(SOURCE_DIR, name))]
 
 
 def copy_tree(files, tree):
@@ -39,7 +43,9 @@ def copy_tree(files, tree):
     for name in files:
         target = os.path.join(tree, name)
         os.makedirs(os.path.dirname(target), exist_ok=True)
-        shutil.copy(os.path.join(SOURCE_DIR, name), target)
+        source = os.path.join(SOURCE_DIR, name)
+        bounded_file.copy(source, bounded_file.SOURCE_FILE, target)
+        shutil.copymode(source, target)
 
 
 class Failed(Exception):
@@ -50,8 +56,8 @@ def run_quietly(command, cwd, what):
     """Runs the command with its output kept back, saying every 15 seconds that it
     still runs; shows the output only when it fails."""
     start = time.monotonic()
-    with tempfile.TemporaryFile(mode="w+") as log:
-        process = subprocess.Popen(command, cwd=cwd, stdout=log, stderr=subprocess.STDOUT, text=True)
+    with tempfile.TemporaryFile() as log:
+        process = subprocess.Popen(command, cwd=cwd, stdout=log, stderr=subprocess.STDOUT)
         while True:
             try:
                 status = process.wait(timeout=15)
@@ -59,8 +65,12 @@ def run_quietly(command, cwd, what):
             except subprocess.TimeoutExpired:
                 print(f"  {what}: still running, {time.monotonic() - start:.0f} s", flush=True)
         if status != 0:
-            log.seek(0)
-            sys.stdout.write(log.read())
+            # The end of the output, where a build says what failed, and no more.
+            size = log.seek(0, os.SEEK_END)
+            log.seek(max(0, size - LOG_SHOWN))
+            sys.stdout.flush()
+            sys.stdout.buffer.write(log.read(LOG_SHOWN))
+            sys.stdout.flush()
             raise Failed(f"{' '.join(command)} failed in {cwd}")
     return time.monotonic() - start
 
@@ -100,10 +110,8 @@ def main(argv):
             return 1
         faults = 0
         for name in names:
-            with open(os.path.join(first, name), "rb") as f:
-                a = f.read()
-            with open(os.path.join(second, name), "rb") as f:
-                b = f.read()
+            a = bounded_file.read(os.path.join(first, name), bounded_file.RELEASE_FILE)
+            b = bounded_file.read(os.path.join(second, name), bounded_file.RELEASE_FILE)
             if a == b:
                 print(f"same: {name} ({len(a)} bytes)")
             else:
@@ -115,9 +123,9 @@ def main(argv):
         print("reproducible build: " + ("FAILED" if faults else "PASSED") +
               f", {len(names)} files compared from {trees[0]} and {trees[1]}")
         return 1 if faults else 0
-    except (Failed, OSError, subprocess.CalledProcessError) as error:
+    except (Failed, OSError, subprocess.CalledProcessError, BadInput) as error:
         print(f"check_reproducible.py: {error}", file=sys.stderr)
-        return 2
+        return 1
     finally:
         if keep:
             print(f"the two builds are kept in {work}")

@@ -5,17 +5,21 @@ that objcopy --add-gnu-debuglink writes."""
 import struct
 import zlib
 
+import bounded_file
+
 SECTION = ".gnu_debuglink"
 
 
 def section_name(pe, section):
     """A section's name; names longer than 8 bytes stand in the COFF string table as /OFFSET."""
     raw = section.Name.rstrip(b"\0")
-    if not raw.startswith(b"/"):
+    if not raw.startswith(b"/") or not raw[1:].isdigit():
         return raw.decode("ascii", "replace")
     strings = pe.FILE_HEADER.PointerToSymbolTable + 18 * pe.FILE_HEADER.NumberOfSymbols
     start = strings + int(raw[1:])
     end = pe.__data__.find(b"\0", start)
+    if end < 0:
+        end = start
     return bytes(pe.__data__[start:end]).decode("ascii", "replace")
 
 
@@ -33,6 +37,10 @@ def read(pe):
     return None
 
 
+def crc(data):
+    return zlib.crc32(data) & 0xFFFFFFFF
+
+
 def crc_of(path):
-    with open(path, "rb") as f:
-        return zlib.crc32(f.read()) & 0xFFFFFFFF
+    """The CRC-32 of a .debug file, read through the bounded reader."""
+    return crc(bounded_file.read(path, bounded_file.DEBUG_FILE))

@@ -16,11 +16,17 @@ usage() {
     echo "for SECONDS; each campaign's output goes to BUILD_DIR/fuzz/logs/TARGET.log and one line"
     echo "tells its runs, its time and whether it failed, with the failing input's file."
     echo "SECONDS 0 runs no campaign: each target says it was not fuzzed, and nothing is built or written."
-    echo "Exit status 0 when no campaign failed, 1 when one did, 2 for a wrong call."
+    echo "An interrupt (Ctrl-C) is no failure: the campaign says \"interrupted\" and no other starts."
+    echo "Exit status 0 when no campaign failed, 1 when one did, 130 when interrupted, 2 for a wrong call."
 }
 
 case ${1:-} in
---help | -h) usage; exit 0 ;;
+--help | -h)
+    if [ $# -gt 1 ]; then
+        echo "run-fuzz.sh: $1 takes no other word, not $2 (tools/run-fuzz.sh --help shows the usage)" >&2
+        exit 2
+    fi
+    usage; exit 0 ;;
 -*) echo "run-fuzz.sh: unknown option $1 (tools/run-fuzz.sh --help shows the usage)" >&2; exit 2 ;;
 esac
 if [ $# -lt 2 ]; then
@@ -64,6 +70,10 @@ mkdir -p "$artifacts" "$logs"
 # -rss_limit_mb and -malloc_limit_mb keep their default of 2048 MiB: a run above it
 # fails. That holds for a 32-bit build too, whose AddressSanitizer still leaves over
 # 3 GiB of heap, so a blow-up is reported as one before allocations start to fail.
+# libFuzzer takes Ctrl-C itself and ends with this status, as from no failure of the code.
+interrupted_status=72
+interrupted=
+trap 'interrupted=1' INT TERM
 failed=0
 for target in $targets; do
     fuzzer=$build/fuzz/$target
@@ -80,12 +90,16 @@ for target in $targets; do
         -timeout=10 \
         -max_len=2048 \
         -print_final_stats=1 \
+        -interrupted_exitcode=$interrupted_status \
         -artifact_prefix="$artifacts"/ \
         "$@" "$work" >"$log" 2>&1 || status=$?
     elapsed=$(($(date +%s) - start))
     runs=$(sed -n 's/^stat::number_executed_units: *//p' "$log" | tail -n 1)
     [ -n "$runs" ] || runs=$(sed -n 's/^#\([0-9][0-9]*\).*/\1/p' "$log" | tail -n 1)
-    if [ "$status" -eq 0 ]; then
+    if [ -n "$interrupted" ] || [ "$status" -eq "$interrupted_status" ] || [ "$status" -eq 130 ]; then
+        echo "interrupted after ${runs:-?} runs in $elapsed s (log: $log)"
+        exit 130
+    elif [ "$status" -eq 0 ]; then
         echo "${runs:-?} runs in $elapsed s, no failure (log: $log)"
     else
         failed=1

@@ -3,17 +3,24 @@
 # says what it did and how it went (so that steps that make runs side by side never
 # share a line); its whole output goes into a log file, and that log is shown only
 # when the step fails.
+# An interrupt (Ctrl-C) of the step is no failure: the line says "interrupted".
 #   tools/run-step.sh LOG WHAT COMMAND [ARG...]
 set -u
 
 usage() {
     echo "usage: tools/run-step.sh LOG WHAT COMMAND [ARG...]"
     echo "Runs COMMAND with its output in LOG, on one line that says WHAT and how it went;"
-    echo "shows LOG when COMMAND fails. Exit status: COMMAND's, or 2 for a wrong call."
+    echo "shows LOG when COMMAND fails. Exit status: COMMAND's (130 when it was interrupted),"
+    echo "or 2 for a wrong call."
 }
 
 case ${1:-} in
---help | -h) usage; exit 0 ;;
+--help | -h)
+    if [ $# -gt 1 ]; then
+        echo "run-step.sh: $1 takes no other word, not $2 (tools/run-step.sh --help shows the usage)" >&2
+        exit 2
+    fi
+    usage; exit 0 ;;
 -*) echo "run-step.sh: unknown option $1 (tools/run-step.sh --help shows the usage)" >&2; exit 2 ;;
 esac
 if [ $# -lt 3 ]; then
@@ -38,8 +45,14 @@ fi
 mkdir -p "$(dirname "$log")"
 start=$(date +%s)
 status=0
+interrupted=
+trap 'interrupted=1' INT
 "$@" >"$log" 2>&1 || status=$?
 seconds=$(($(date +%s) - start))
+if [ -n "$interrupted" ] || [ "$status" -eq 130 ]; then
+    echo "$what ... interrupted after ${seconds} s (its output so far is in $log)"
+    exit 130
+fi
 if [ "$status" -eq 0 ]; then
     echo "$what ... done in ${seconds} s"
     exit 0

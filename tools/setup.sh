@@ -27,7 +27,14 @@ EOF
 
 for arg in "$@"; do
     case $arg in
-    --help | -h) usage; exit 0 ;;
+    --help | -h)
+        if [ $# -gt 1 ]; then
+            other=$1
+            [ "$other" != "$arg" ] || other=$2
+            echo "setup.sh: $arg takes no other word, not $other (tools/setup.sh --help shows the usage)" >&2
+            exit 2
+        fi
+        usage; exit 0 ;;
     -*) echo "setup.sh: unknown option $arg (tools/setup.sh --help shows the usage)" >&2; exit 2 ;;
     *) echo "setup.sh: it takes no argument, not $arg (tools/setup.sh --help shows the usage)" >&2; exit 2 ;;
     esac
@@ -53,7 +60,8 @@ wine32:i386|running the 32-bit Windows programs
 xvfb|a virtual display for the tests that open windows
 xauth|a virtual display for the tests that open windows
 python3|the release and the checks of the built DLL
-python3-pefile|the checks of the built DLL and tools/symbolize"
+python3-pefile|the checks of the built DLL and tools/symbolize
+procps|ps, by which make check finds the processes of a step to stop when its make is interrupted"
 
 missing=""
 described=""

@@ -1,8 +1,11 @@
-"""How every Python tool here ends: main's result is the exit status, Ctrl-C is 130,
-a mistake of the user's (BadInput) is one line naming it with status 2, a wrong call
-(UsageError) that line with where the usage is shown, and a fault of the tool itself
-is one line naming the tool, never a traceback. A checking tool ends with its faults
-and its verdict (report)."""
+"""How every Python tool here ends: main's result is the exit status; --help alone
+prints the usage with status 0; a wrong call (UsageError: an unknown option, a word
+too many, --help with another word) is one line naming it and where the usage is
+shown, status 2; an input that the tool cannot take (BadInput: a missing file, a
+folder, a file that cannot be read, is too large or is not of its kind) is one line
+naming it, status 1, the status of a verdict that the input is bad; Ctrl-C is 130;
+and a fault of the tool itself is one line naming the tool, status 3, never a
+traceback. A checking tool ends with its faults and its verdict (report)."""
 
 import os
 import sys
@@ -13,7 +16,8 @@ FAULT_TEXT_LIMIT = 300
 
 
 class BadInput(Exception):
-    """A mistake in the call: a missing file, a folder where a file belongs."""
+    """An input that the tool cannot take: a missing file, a folder where a file
+    belongs, a file that cannot be read or is not of the kind the tool reads."""
 
 
 class UsageError(BadInput):
@@ -30,19 +34,6 @@ def input_file(path, what):
     return path
 
 
-def input_folder(path, what):
-    """The path of a folder that the tool writes into, made later if it is missing:
-    neither it nor the nearest of the folders above it that exists is a file."""
-    if os.path.exists(path) and not os.path.isdir(path):
-        raise BadInput(f"{path} is a file, not a folder: {what} is a folder")
-    above = os.path.dirname(os.path.abspath(path))
-    while not os.path.exists(above):
-        above = os.path.dirname(above)
-    if not os.path.isdir(above):
-        raise BadInput(f"{os.path.relpath(above)} is a file, not a folder: {what} {path} cannot be made in it")
-    return path
-
-
 def report(faults, what, *counts):
     """Each fault on a line of its own, then the verdict on what was checked, with
     the counts given ("3 targets") before the faults'; the exit status: 1 on a fault."""
@@ -55,25 +46,36 @@ def report(faults, what, *counts):
 def run(main, tool, doc=None):
     """tool is the tool's path from the top of the tree, as its usage names it; its
     messages start with the file's name. With doc, the module's docstring, --help
-    (or -h) anywhere in the call prints its part after the first blank line, the
-    usage, and runs nothing."""
+    (or -h) alone prints its part after the first blank line, the usage, and runs
+    nothing; with any other word it is a wrong call."""
     name = os.path.basename(tool)
-    if doc is not None and ("--help" in sys.argv[1:] or "-h" in sys.argv[1:]):
-        print(doc.split("\n\n", 1)[1])
-        sys.exit(0)
+    args = sys.argv[1:]
     try:
+        asked = [arg for arg in args if arg in ("--help", "-h")]
+        if doc is not None and asked:
+            if len(args) != 1:
+                others = list(args)
+                others.remove(asked[0])
+                raise UsageError(f"{asked[0]} takes no other word, not {others[0]}")
+            print(doc.split("\n\n", 1)[1])
+            sys.exit(0)
         sys.exit(main(sys.argv))
     except KeyboardInterrupt:
+        print(f"{name}: interrupted", file=sys.stderr)
         sys.exit(130)
+    except BrokenPipeError:
+        # The reader of the output went away (| head): nothing more to say to it.
+        os.dup2(os.open(os.devnull, os.O_WRONLY), sys.stdout.fileno())
+        sys.exit(1)
     except UsageError as error:
         print(f"{name}: {error} ({tool} --help shows the usage)", file=sys.stderr)
         sys.exit(2)
     except BadInput as error:
         print(f"{name}: {error}", file=sys.stderr)
-        sys.exit(2)
+        sys.exit(1)
     except Exception as error:  # a fault of this tool: one line, not a traceback
         text = " ".join(f"{type(error).__name__}: {error}".split())
         if len(text) > FAULT_TEXT_LIMIT:
             text = text[:FAULT_TEXT_LIMIT] + " ..."
         print(f"{name}: unexpected error, a fault of this tool: {text}", file=sys.stderr)
-        sys.exit(2)
+        sys.exit(3)

@@ -8,31 +8,48 @@ the source folder).
 
 usage: tools/release/package.py --version VERSION --source-dir DIR --dll DLL --debug-file DEBUG
          --readme README.txt --license LICENSE --zip-name NAME.zip --out-dir DIR
-Every option is needed. Each input is checked before the output folder is made.
-Exit status 0 when the release is made, 2 for a wrong call or a missing input."""
+Every option is needed. Every input is read and checked, and the zip made, before
+anything is written. The output folder must be new, empty, or one that package.py
+made (it marks it with a file .package-output); in it package.py replaces only the
+files it writes. The texts go into the zip with Windows line ends, as ASCII, or as
+UTF-8 with a byte order mark when they hold other characters.
+Exit status 0 when the release is made, 1 for an input it cannot take, 2 for a
+wrong call."""
 
 import hashlib
+import io
 import os
-import shutil
+import re
 import subprocess
 import sys
 import time
-import types
 import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from tool_main import BadInput, UsageError, input_file, input_folder, run  # noqa: E402
+import bounded_file  # noqa: E402
+import output_folder  # noqa: E402
+from tool_main import BadInput, UsageError, run  # noqa: E402
 
 OPTIONS = ("--version", "--source-dir", "--dll", "--debug-file", "--readme", "--license", "--zip-name", "--out-dir")
 
 ZIP_EPOCH = 315532800  # 1980-01-01, the earliest time a zip entry can hold
+ZIP_LAST = 4354819199  # 2107-12-31 23:59:59, the latest
 ZIP_FILE_MODE = 0o100644  # a plain file that its owner writes and everyone reads
+# The file that marks an output folder as package.py's own.
+MARKER = ".package-output"
+MARKER_TEXT = "The output of tools/release/package.py, which replaces its files here at each run.\n"
+VERSION = re.compile(r"[0-9A-Za-z][0-9A-Za-z.+-]{0,63}")
+UTF8_BOM = b"\xef\xbb\xbf"
 
 
 def release_time(source_dir):
     """Seconds since 1970 of the last commit, as SOURCE_DATE_EPOCH gives it by convention."""
     stated = os.environ.get("SOURCE_DATE_EPOCH")
     if stated:
+        if not stated.isdigit() or not stated.isascii():
+            raise BadInput(f"SOURCE_DATE_EPOCH {stated!r} is not a whole number of seconds since 1970")
+        if int(stated) > ZIP_LAST:
+            raise BadInput(f"SOURCE_DATE_EPOCH {stated} lies after 2107, the last year that a zip entry can hold")
         return int(stated)
     try:
         out = subprocess.run(["git", "-C", source_dir, "log", "-1", "--format=%ct"],
@@ -64,17 +81,14 @@ def underlined(text):
     return "\n".join(lines)
 
 
-def musicians_text(path, version):
+def musicians_text(path, kind, version):
     """A text for musicians with Windows line ends, so that every Windows editor shows
-    its lines; the version in place of @VERSION@."""
-    with open(path, encoding="utf-8") as f:
-        text = underlined(f.read().replace("\r\n", "\n").replace("@VERSION@", version))
-    return text.replace("\n", "\r\n").encode("ascii")
-
-
-def sha256(path):
-    with open(path, "rb") as f:
-        return hashlib.sha256(f.read()).hexdigest()
+    its lines; the version in place of @VERSION@. ASCII as it is; a text with other
+    characters in UTF-8 behind a byte order mark, by which Notepad of every Windows
+    tells it from its old code pages."""
+    text = underlined(bounded_file.read_text(path, kind).replace("\r\n", "\n").replace("@VERSION@", version))
+    text = text.replace("\n", "\r\n")
+    return text.encode("ascii") if text.isascii() else UTF8_BOM + text.encode("utf-8")
 
 
 def parse(args):
@@ -86,9 +100,12 @@ def parse(args):
         if option not in OPTIONS:
             raise UsageError(f"unknown option {option}" if option.startswith("-")
                              else f"unexpected argument {option}: every value follows its option")
-        if index + 1 == len(args):
+        if index + 1 == len(args) or args[index + 1] == "":
             raise UsageError(f"{option} needs a value after it")
-        values[option[2:].replace("-", "_")] = args[index + 1]
+        key = option[2:].replace("-", "_")
+        if key in values:
+            raise UsageError(f"{option} is given twice")
+        values[key] = args[index + 1]
         index += 2
     missing = [option for option in OPTIONS if option[2:].replace("-", "_") not in values]
     if missing:
@@ -98,37 +115,59 @@ def parse(args):
 
 def main(argv):
     options = parse(argv[1:])
-    for name, what in (("dll", "the DLL"), ("debug_file", "the .debug file"), ("readme", "the musicians' README"),
-                       ("license", "the licence")):
-        try:
-            input_file(options[name], what)
-        except BadInput as error:
-            raise BadInput(f"--{name.replace('_', '-')} {error}") from None
+    version, out_dir, zip_name = options["version"], options["out_dir"], options["zip_name"]
+    if not VERSION.fullmatch(version):
+        raise BadInput(f"--version {version!r} is not a version: give digits and letters with dots or dashes, "
+                       "such as 1.1.0")
     if not os.path.isdir(options["source_dir"]):
         raise BadInput(f"--source-dir {options['source_dir']}: no such folder")
-    input_folder(options["out_dir"], "--out-dir")
-    if os.path.basename(options["zip_name"]) != options["zip_name"]:
-        raise BadInput(f"--zip-name {options['zip_name']} is a path: give the zip's file name alone")
-    args = types.SimpleNamespace(**options)
+    if os.path.basename(zip_name) != zip_name or zip_name in ("", ".", ".."):
+        raise BadInput(f"--zip-name {zip_name} is a path: give the zip's file name alone")
+    if not zip_name.lower().endswith(".zip"):
+        raise BadInput(f"--zip-name {zip_name} does not end in .zip")
+    dll_name = os.path.basename(options["dll"])
+    debug_name = os.path.basename(options["debug_file"])
+    names = [dll_name, debug_name, zip_name, "SHA256SUMS", MARKER]
+    if len(set(names)) != len(names):
+        raise BadInput(f"the files of the release must have names of their own: the DLL {dll_name}, "
+                       f"the .debug file {debug_name}, the zip {zip_name}, SHA256SUMS")
 
-    os.makedirs(args.out_dir, exist_ok=True)
-    dll_name = os.path.basename(args.dll)
-    dll = os.path.join(args.out_dir, dll_name)
-    shutil.copyfile(args.dll, dll)
-    shutil.copyfile(args.debug_file, os.path.join(args.out_dir, os.path.basename(args.debug_file)))
+    # Everything is read and made before anything is written.
+    inputs = {}
+    for name, kind in (("dll", bounded_file.DLL), ("debug_file", bounded_file.DEBUG_FILE)):
+        try:
+            inputs[name] = bounded_file.read(options[name], kind)
+        except BadInput as error:
+            raise BadInput(f"--{name.replace('_', '-')} {error}") from None
+    texts = {}
+    for name, kind in (("readme", bounded_file.README), ("license", bounded_file.LICENCE)):
+        try:
+            texts[name] = musicians_text(options[name], kind, version)
+        except BadInput as error:
+            raise BadInput(f"--{name} {error}") from None
+    output_folder.check(out_dir, "--out-dir", MARKER)
+    seconds = release_time(options["source_dir"])
 
-    seconds = release_time(args.source_dir)
-    zip_path = os.path.join(args.out_dir, args.zip_name)
-    with open(args.dll, "rb") as f:
-        dll_bytes = f.read()
-    with zipfile.ZipFile(zip_path, "w") as archive:
-        archive.writestr(zip_entry(dll_name, seconds), dll_bytes, compresslevel=9)
-        archive.writestr(zip_entry("README.txt", seconds), musicians_text(args.readme, args.version), compresslevel=9)
-        archive.writestr(zip_entry("LICENSE.txt", seconds), musicians_text(args.license, args.version), compresslevel=9)
+    archive_bytes = io.BytesIO()
+    with zipfile.ZipFile(archive_bytes, "w") as archive:
+        archive.writestr(zip_entry(dll_name, seconds), inputs["dll"], compresslevel=9)
+        archive.writestr(zip_entry("README.txt", seconds), texts["readme"], compresslevel=9)
+        archive.writestr(zip_entry("LICENSE.txt", seconds), texts["license"], compresslevel=9)
+    outputs = {dll_name: inputs["dll"], debug_name: inputs["debug_file"], zip_name: archive_bytes.getvalue()}
+    sums = "".join(f"{hashlib.sha256(outputs[name]).hexdigest()}  {name}\n" for name in (dll_name, zip_name))
+    outputs["SHA256SUMS"] = sums.encode("utf-8")
 
-    with open(os.path.join(args.out_dir, "SHA256SUMS"), "w", encoding="utf-8", newline="\n") as sums:
-        for path in (dll, zip_path):
-            sums.write(f"{sha256(path)}  {os.path.basename(path)}\n")
+    for name in outputs:
+        if os.path.isdir(os.path.join(out_dir, name)):
+            raise BadInput(f"--out-dir {out_dir} holds a folder {name} where a file of the release goes")
+
+    try:
+        output_folder.claim(out_dir, MARKER, MARKER_TEXT)
+        for name, data in outputs.items():
+            with open(os.path.join(out_dir, name), "wb") as f:
+                f.write(data)
+    except OSError as error:
+        raise BadInput(f"--out-dir {out_dir}: cannot write there: {bounded_file.reason(error)}") from None
     return 0
 
 

@@ -13,6 +13,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import bounded_file  # noqa: E402
 from tool_main import report  # noqa: E402
 
 # A C string literal with the escapes the About text uses; the blanks between two
@@ -48,10 +49,8 @@ def main(argv):
     code_path = os.path.join(source, "machine", "about_text.cpp")
     readme_path = os.path.join(source, "tools", "release", "README.txt")
     print(f"about_messages: the texts of {code_path} against {readme_path}")
-    with open(code_path, encoding="utf-8") as f:
-        code = f.read()
-    with open(readme_path, encoding="utf-8") as f:
-        readme = one_line(f.read())
+    code = bounded_file.read_text(code_path, bounded_file.SOURCE_FILE)
+    readme = one_line(bounded_file.read_text(readme_path, bounded_file.README))
 
     faults = []
     checked = 0

@@ -164,15 +164,13 @@ foreach(call "46;1" "93;1" "121;1" "122;1" "45;1" "34;0" "48;0")
     "-DSTDOUT_MATCH=${verdict}" -DSTDERR_EMPTY=ON -DNO_FILES=ON)
 endforeach()
 
-# The run that the README shows, on a display of its own that ends with it, in a Wine
-# prefix of its own whose server and desktop start with it: nothing on stderr (no
-# broken X connection of Wine's desktop), and without --blocks the block file in
-# the folder it was run from. The prefix is made once, its first messages to a log.
-set(readme_prefix ${WORK}/readme_wineprefix)
-execute_process(COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${readme_prefix} ${XVFB_RUN} -a ${EMULATOR} --wait
-                ${DEMO_HOST} --help OUTPUT_FILE ${WORK}/readme_prefix.log ERROR_FILE ${WORK}/readme_prefix.log)
+# The run that the README shows, on a display of its own that ends with it, in the
+# one Wine prefix that every test shares (WINEPREFIX, or build/wineprefix): nothing on
+# stderr (no broken X connection of Wine's desktop, since --wait lets Wine's own
+# processes end first), and without --blocks the block file in the folder it was
+# run from.
 demo_case(readme_run 0
-  LAUNCH "${CMAKE_COMMAND}|-E|chdir|@DIR@|${CMAKE_COMMAND}|-E|env|WINEPREFIX=${readme_prefix}|${XVFB_RUN}|-a|${EMULATOR}|--wait|${DEMO_HOST}"
+  LAUNCH "${CMAKE_COMMAND}|-E|chdir|@DIR@|${XVFB_RUN}|-a|${EMULATOR}|--wait|${DEMO_HOST}"
   ARGS "${SESSIONS}/../../demo_host/sample.session|${DLL}"
   "-DSTDOUT_MATCH=demo host: every check held\n$" -DSTDERR_EMPTY=ON)
 if(NOT EXISTS ${WORK}/readme_run/song.blk)

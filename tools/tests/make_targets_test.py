@@ -11,6 +11,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import bounded_file  # noqa: E402
 from tool_main import report  # noqa: E402
 
 
@@ -49,8 +50,8 @@ def main(argv):
     if not found:
         faults.append("make's database names no target: the test reads nothing")
     names = {name for name, _, rule in found if rule}
-    with open(os.path.join(source, "tools", "check-steps.txt"), encoding="utf-8") as f:
-        steps = [line.split("|")[0] for line in f.read().splitlines() if line and not line.startswith("#")]
+    listed = bounded_file.read_text(os.path.join(source, "tools", "check-steps.txt"), bounded_file.SOURCE_FILE)
+    steps = [line.split("|")[0] for line in listed.splitlines() if line and not line.startswith("#")]
     if not steps:
         faults.append("tools/check-steps.txt lists no step")
     faults += [f"the step {step} of tools/check-steps.txt has no rule in the Makefile" for step in steps

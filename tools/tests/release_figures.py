@@ -14,6 +14,7 @@ import sys
 import pefile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import bounded_file  # noqa: E402
 import debug_link  # noqa: E402
 from tool_main import report  # noqa: E402
 
@@ -35,8 +36,9 @@ def size_of_release(text):
 def main(argv):
     dll, source = argv[1], argv[2]
     print(f"release_figures: {dll} against {source}/README.md and {source}/BENCHMARKS.md")
-    file_size = os.path.getsize(dll)
-    sections = section_sizes(pefile.PE(dll))
+    data = bounded_file.read(dll, bounded_file.DLL)
+    file_size = len(data)
+    sections = section_sizes(pefile.PE(data=data))
     print(f"  the DLL: {file_size} bytes, {kb(file_size)} KB; its sections in memory: "
           + ", ".join(f"{name} {size}" for name, size in sections.items()))
     faults = []
@@ -45,8 +47,7 @@ def main(argv):
         if stated != kb(size):
             faults.append(f"{where}: {what} is {stated} KB, but the DLL's is {size} bytes: write {kb(size)} KB")
 
-    with open(os.path.join(source, "README.md"), encoding="utf-8") as f:
-        readme = f.read()
+    readme = bounded_file.read_text(os.path.join(source, "README.md"), bounded_file.README)
     found = re.search(r"stripped: (\d+) KB, of which (\d+) KB are the skin", readme)
     if found is None:
         faults.append('README.md: no "stripped: N KB, of which M KB are the skin"')
@@ -54,8 +55,7 @@ def main(argv):
         held("README.md", "the DLL", int(found.group(1)), file_size)
         held("README.md", "the skin (.rsrc)", int(found.group(2)), sections.get(".rsrc", 0))
 
-    with open(os.path.join(source, "BENCHMARKS.md"), encoding="utf-8") as f:
-        part = size_of_release(f.read())
+    part = size_of_release(bounded_file.read_text(os.path.join(source, "BENCHMARKS.md"), bounded_file.README))
     if part is None:
         faults.append('BENCHMARKS.md: no section "Size of the release"')
         part = ""

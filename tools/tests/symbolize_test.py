@@ -2,7 +2,8 @@
 """tools/symbolize on the release DLL as built: offsets of the two exports, whose
 places pefile reads from the export table, come back as the function and the line of
 its definition; offsets that are no code, lie outside the DLL or meet a .debug file of
-another build are told apart by the exit status.
+another build are told apart by the exit status, and so is a DLL that cannot be
+read, which is said in words.
 Usage: symbolize_test.py DLL (the release DLL, its .debug file beside it)."""
 
 import os
@@ -15,6 +16,9 @@ import tempfile
 import pefile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import bounded_file  # noqa: E402
+import unreadable  # noqa: E402
 from tool_main import report, run as run_tool  # noqa: E402
 
 TOOLS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -24,10 +28,9 @@ ENTRY_POINTS = os.path.join(TOOLS, "..", "module", "entry_points.cpp")
 
 def definition_line(function):
     """The line of module/entry_points.cpp on which the export is defined."""
-    with open(ENTRY_POINTS, encoding="utf-8") as f:
-        for number, line in enumerate(f, 1):
-            if line.startswith('extern "C"') and f" {function}(" in line:
-                return number
+    for number, line in enumerate(bounded_file.read_text(ENTRY_POINTS, bounded_file.SOURCE_FILE).splitlines(), 1):
+        if line.startswith('extern "C"') and f" {function}(" in line:
+            return number
     raise SystemExit(f"symbolize_test: no definition of {function} in {ENTRY_POINTS}")
 
 
@@ -51,7 +54,7 @@ def outermost_frames(stdout):
 
 def main(argv):
     dll = argv[1]
-    pe = pefile.PE(dll)
+    pe = pefile.PE(data=bounded_file.read(dll, bounded_file.DLL))
     exports = {symbol.name.decode(): symbol.address for symbol in pe.DIRECTORY_ENTRY_EXPORT.symbols}
     get_info, create_machine = exports["GetInfo"], exports["CreateMachine"]
     rsrc = next(s for s in pe.sections if s.Name.rstrip(b"\0") == b".rsrc").VirtualAddress
@@ -96,14 +99,14 @@ def main(argv):
                frames=[create_machine_at, get_info_at])
         expect("an offset in the skin is no code", run(dll, f"{rsrc + 16:#x}"), 1,
                stdout=rf"^{rsrc + 16:#x}  \?\? \(not code: the offset lies in \.rsrc\)$")
-        expect("an offset past the end of the image", run(dll, f"{pe.OPTIONAL_HEADER.SizeOfImage:#x}"), 2,
+        expect("an offset past the end of the image", run(dll, f"{pe.OPTIONAL_HEADER.SizeOfImage:#x}"), 1,
                stdout="^$", stderr="lies outside the DLL")
-        expect("a .debug file of another build", run(dll_of_other_build, f"{get_info:#x}"), 2,
+        expect("a .debug file of another build", run(dll_of_other_build, f"{get_info:#x}"), 1,
                stdout="^$", stderr="comes from another build")
         debug_name = re.escape(os.path.basename(dll) + ".debug")
-        expect("no .debug file beside the DLL", run(dll_alone, f"{get_info:#x}"), 2, stdout="^$",
+        expect("no .debug file beside the DLL", run(dll_alone, f"{get_info:#x}"), 1, stdout="^$",
                stderr=rf"no such file; the DLL's debug link names {debug_name}, which make dist puts beside the DLL")
-        expect("--debug names a folder", run("--debug", alone, dll_alone, f"{get_info:#x}"), 2, stdout="^$",
+        expect("--debug names a folder", run("--debug", alone, dll_alone, f"{get_info:#x}"), 1, stdout="^$",
                stderr=r"^symbolize: [^\n]*alone is a folder, not the \.debug file\n$")
         expect("the .debug file named with --debug", run("--debug", dll + ".debug", dll_alone, f"{get_info:#x}"), 0,
                frames=[get_info_at])
@@ -114,11 +117,24 @@ def main(argv):
         not_a_dll = os.path.join(work, "notes.dll")
         with open(not_a_dll, "w", encoding="ascii") as f:
             f.write("not a program\n")
-        expect("a file that is not a DLL", run(not_a_dll, "0x10"), 2, stdout="^$",
+        expect("a file that is not a DLL", run(not_a_dll, "0x10"), 1, stdout="^$",
                stderr=r"^symbolize: [^\n]*notes\.dll is not a Windows DLL")
         expect("an unknown option", run("-x", dll, "0x10"), 2, stdout="^$", stderr=r"^symbolize: unknown option -x \(")
         expect("no offset", run(dll), 2, stdout="^$", stderr=r"^symbolize: give at least one offset")
         expect("--help", run("--help"), 0, stdout=r"^usage: tools/symbolize \[--debug FILE\] \[DLL\] OFFSET", stderr="^$")
+        expect("--help with another word", run("--help", "0x10"), 2, stdout="^$",
+               stderr=r"^symbolize: --help takes no other word, not 0x10 \(")
+        # A device is no DLL: it is read no further than a DLL can be long.
+        expect("a device without end", run("/dev/zero", "0x10"), 1, stdout="^$",
+               stderr=r"^symbolize: /dev/zero is larger than 16 MiB: not the machine's DLL\n$")
+        huge = os.path.join(work, "huge.dll")
+        with open(huge, "wb") as f:
+            f.truncate(10 * 1024 ** 3)
+        expect("a sparse file of 10 GiB", run(huge, "0x10"), 1, stdout="^$",
+               stderr=r"^symbolize: [^\n]*huge\.dll is larger than 16 MiB: not the machine's DLL\n$")
+        status, out, err = unreadable.call(SYMBOLIZE, dll, ["0x10"], work)
+        expect("a DLL that the user may not read", (status, out, err), 1, stdout="^$",
+               stderr=r"^symbolize: [^\n]*: cannot read it: permission denied\n$")
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
