@@ -24,8 +24,8 @@ void WriteNew(const AboutFacts& facts, BoundedText& text) noexcept {
 void WriteBeforeRestore(const AboutFacts& facts, BoundedText& text) noexcept {
     const BlockReading& reading = facts.reading;
     Count(text.Add("The song brought "), reading.records, "mute state", "mute states").Add(" and ");
-    if (reading.positionSet) {
-        text.Add("position ").Number(reading.position).Add(".\n");
+    if (reading.position) {
+        text.Add("position ").Number(*reading.position).Add(".\n");
     } else {
         text.Add("no position.\n");
     }
@@ -63,14 +63,14 @@ void WriteLeftOut(const LeftOut& leftOut, BoundedText& text) noexcept {
 
 void WriteAfterRestore(const AboutFacts& facts, BoundedText& text) noexcept {
     const BlockReading& reading = facts.reading;
-    if (reading.positionSet && facts.positionLeftToHost) {
-        text.Add("The song brought position ").Number(reading.position)
+    if (reading.position && facts.positionLeftToHost) {
+        text.Add("The song brought position ").Number(*reading.position)
             .Add(", which this machine leaves to the host: it sets its own after a load.\n");
-    } else if (reading.positionSet && !reading.positionTook) {
-        text.Add("The song brought position ").Number(reading.position)
+    } else if (reading.position && !facts.positionTook) {
+        text.Add("The song brought position ").Number(*reading.position)
             .Add(", which this machine could not set: this host's position cannot be reached.\n");
-    } else if (reading.positionSet) {
-        text.Add("When the song was loaded, this machine set position ").Number(reading.position).Add(".\n");
+    } else if (reading.position) {
+        text.Add("When the song was loaded, this machine set position ").Number(*reading.position).Add(".\n");
     } else {
         text.Add("The song brought no position.\n");
     }

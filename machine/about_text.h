@@ -25,6 +25,7 @@ struct AboutFacts {
     bool restoreAtLoadEnd = false;    // the host says when its load has ended; the restore runs then
     bool positionLeftToHost = false;  // the host sets its own position after a load
     const BlockReading& reading;
+    bool positionTook = false;        // init set the block's position, and the host's is it now
     const PendingList& pending;       // after the restore: the stored machines nothing matched
     std::size_t restored = 0;         // mute states the restore gave back
     std::size_t matchedNotFound = 0;  // stored machines matched, but not found by the host

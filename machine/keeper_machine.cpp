@@ -34,15 +34,19 @@ void KeeperMachine::Init(DataInput* input) noexcept {
     profile_ = LearnHostProfile(*services, windows_, profile_.version);
     switch (profile_.position) {
     case HostProfile::Position::FixedPlace: break;
-    case HostProfile::Position::Services: position_.Attach(services); break;
-    case HostProfile::Position::NeverSet: position_.AttachReadOnly(services); break;
+    case HostProfile::Position::Services:
+    case HostProfile::Position::NeverSet: position_.Attach(services); break;
     }
     sink_.Use(profile_.mute, profile_.lookup);
     if (!input) {
         schedule_.StartNew();  // a new machine has nothing to restore
         return;
     }
-    reading_ = ReadSavedBlock(*input, position_, pending_);
+    reading_ = ReadBlockStart(*input);
+    // Set at once, before any record is read: the host has always seen it so.
+    positionTook_ = reading_.position && profile_.position != HostProfile::Position::NeverSet &&
+                    position_.Set(*reading_.position);
+    ReadBlockRecords(*input, pending_, reading_);
     schedule_.StartLoaded(profile_.restore);  // last: a tick that sees it sees the whole block
 }
 
@@ -93,6 +97,7 @@ void KeeperMachine::WriteAbout(BoundedText& text) const noexcept {
                     .restoreAtLoadEnd = profile_.restore == HostProfile::Restore::OnImportFinished,
                     .positionLeftToHost = profile_.position == HostProfile::Position::NeverSet,
                     .reading = reading_,
+                    .positionTook = positionTook_,
                     .pending = Pending(),
                     .restored = sink_.Restored(),
                     .matchedNotFound = sink_.MatchedNotFound(),

@@ -71,7 +71,8 @@ private:
     HostProfile profile_;        // the original host's rules until init learns the host; [main-thread]
     RestoreSchedule schedule_;
     PositionAccessor position_;
-    BlockReading reading_;  // what init read; left as it is for a new machine
+    BlockReading reading_;       // what init read; left as it is for a new machine
+    bool positionTook_ = false;  // init set the block's position, and the host's is it now
     bool saved_ = false;
     mutable RestoreLock lock_;  // the About text takes it too
     HostWindows& windows_;

@@ -19,7 +19,6 @@ std::int32_t PositionAccessor::Get() const noexcept {
 
 bool PositionAccessor::Set(std::int32_t position) noexcept {
     if (services_) {
-        if (!setsPosition_) return false;
         services_->SetPosition(position);
         return true;
     }

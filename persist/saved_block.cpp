@@ -4,7 +4,6 @@
 
 #include "host/data_streams.h"
 #include "persist/pending_list.h"
-#include "persist/position_accessor.h"
 
 static_assert(std::endian::native == std::endian::little, "the block's words are little-endian as they lie in memory");
 
@@ -21,28 +20,28 @@ std::int32_t ReadWord(DataInput& input) noexcept {
 
 void WriteWord(DataOutput& output, std::int32_t value) noexcept { output.Write(&value, sizeof value); }
 
-BlockReading ReadSavedBlock(DataInput& input, PositionAccessor& position, PendingList& pending) noexcept {
+BlockReading ReadBlockStart(DataInput& input) noexcept {
     BlockReading reading;
     reading.version = ReadWord(input);
     if (reading.version < kOldestBlockVersion) {
         reading.end = BlockReading::End::OtherVersion;
-        return reading;
-    }
-    if (reading.version == kBlockVersion) {
+    } else if (reading.version == kBlockVersion) {
         reading.position = ReadWord(input);
-        reading.positionSet = true;
-        reading.positionTook = position.Set(reading.position);
     }
+    return reading;
+}
 
+void ReadBlockRecords(DataInput& input, PendingList& pending, BlockReading& reading) noexcept {
+    if (reading.end == BlockReading::End::OtherVersion) return;
     for (std::int32_t n = ReadWord(input); n > 0; n = ReadWord(input)) {
         if (n > kNameSizeLimit) {
             reading.end = BlockReading::End::NameTooLong;
-            return reading;
+            return;
         }
         char* name = pending.NameBuffer(n);
         if (!name) {
             reading.end = BlockReading::End::NoMemory;
-            return reading;
+            return;
         }
         input.Read(name, n);
         std::uint8_t mute = 0;
@@ -50,5 +49,4 @@ BlockReading ReadSavedBlock(DataInput& input, PositionAccessor& position, Pendin
         pending.Append(mute);
         ++reading.records;
     }
-    return reading;
 }

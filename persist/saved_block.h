@@ -10,11 +10,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 class DataInput;
 class DataOutput;
 class PendingList;
-class PositionAccessor;
 
 constexpr std::int32_t kBlockVersion = 1001;
 constexpr std::int32_t kOldestBlockVersion = 1000;
@@ -26,7 +26,8 @@ constexpr std::int32_t kNameSizeLimit = 64 * 1024;
 
 void WriteWord(DataOutput& output, std::int32_t value) noexcept;
 
-// What init made of a block, for the machine to account for.
+// What the bytes of a block hold, as far as the reader took them: for init to apply
+// and the machine to account for.
 struct BlockReading {
     enum class End {
         Terminator,    // a count of 0 or below: the block was read whole
@@ -35,12 +36,18 @@ struct BlockReading {
         NoMemory,      // no memory for the next record: the records before it are kept
     };
     std::int32_t version = 0;
-    bool positionSet = false;   // the block held a position, and it was handed to the accessor
-    std::int32_t position = 0;  // the position set, when positionSet
-    bool positionTook = false;  // and the host's position is it now (see PositionAccessor::Set)
-    std::size_t records = 0;    // records appended to the pending list
+    std::optional<std::int32_t> position;  // a block of version 1001 holds one
+    std::size_t records = 0;               // records appended to the pending list
     End end = End::Terminator;
 };
 
-// Sets the stored position at once (and says whether it took) and appends the stored records to the list.
-BlockReading ReadSavedBlock(DataInput& input, PositionAccessor& position, PendingList& pending) noexcept;
+// The block is read in two steps, as it is written: its start, then its records.
+// Init sets the position between the two, so that the host sees it set before any
+// record is read, as it always has.
+//
+// The version and, in a block that holds one, the position; a version below 1000
+// ends the reading here.
+BlockReading ReadBlockStart(DataInput& input) noexcept;
+// After the start, unless it ended the reading: appends the stored records to
+// pending, and says in reading how the reading ended.
+void ReadBlockRecords(DataInput& input, PendingList& pending, BlockReading& reading) noexcept;

@@ -18,4 +18,5 @@ struct KeeperMachineProbe {
     static std::int32_t TickCounter(const KeeperMachine& machine) { return machine.schedule_.TickCounter(); }
     static RestoreSchedule::Stage Stage(const KeeperMachine& machine) { return machine.schedule_.Now(); }
     static const BlockReading& Reading(const KeeperMachine& machine) { return machine.reading_; }  // of a loaded machine
+    static bool PositionTook(const KeeperMachine& machine) { return machine.positionTook_; }
 };

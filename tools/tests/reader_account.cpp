@@ -54,7 +54,9 @@ Reading MachineReading(const std::vector<std::uint8_t>& bytes) {
     position.Attach(&host);
     PendingList pending;
     BlockInputStream input(bytes);
-    const BlockReading reading = ReadSavedBlock(input, position, pending);
+    BlockReading reading = ReadBlockStart(input);
+    if (reading.position) position.Set(*reading.position);  // as init sets it, before the records
+    ReadBlockRecords(input, pending, reading);
     return {reading.version, host.CallsNamed("SetPosition"), EntriesOf(pending), EndName(reading.end), input.offset};
 }
 
