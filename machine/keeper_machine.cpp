@@ -30,7 +30,6 @@ void KeeperMachine::Init(DataInput* input) noexcept {
     thisMachine_ = services->ThisMachine();
     services->ApplyMachineSetting(thisMachine_, 0);
     services->RegisterExtension(ExtendedFace());
-    // A host that reported version 0 is asked again at the next init.
     profile_ = LearnHostProfile(*services, windows_, profile_.version);
     switch (profile_.position) {
     case HostProfile::Position::FixedPlace: break;
@@ -53,34 +52,31 @@ void KeeperMachine::Init(DataInput* input) noexcept {
 void KeeperMachine::Tick() noexcept {
     if (!schedule_.TickRestores()) return;
     if (!lock_.TickTryLock()) return;  // the user interface holds it: the next tick restores
-    left_ = &RestoreMuteStates(false);  // the original host's restore: the names as stored
-    schedule_.Restored();
+    RestoreMuteStates(pending_);  // the original host's restore: the names as stored
     lock_.TickUnlock();
 }
 
 void KeeperMachine::ImportFinished() noexcept {
     if (schedule_.Now() != RestoreSchedule::Stage::WaitingForLoadEnd) return;
     RestoreLockHeld held(lock_);
-    left_ = &RestoreMuteStates(profile_.renamesOnImport);
-    schedule_.Restored();
+    // The host that ends its loads so renames an import's machines: the stored states
+    // go under the names it gives them now.
+    notRenamed_ = CopyRenamed(*services, pending_, renamed_);
+    RestoreMuteStates(renamed_);
 }
 
-PendingList& KeeperMachine::RestoreMuteStates(bool renamed) noexcept {
-    PendingList* list = &pending_;
-    if (renamed) {
-        notRenamed_ = CopyRenamed(*services, pending_, renamed_);
-        list = &renamed_;
-    }
-    sink_.Restore(*services, *list);
+void KeeperMachine::RestoreMuteStates(PendingList& list) noexcept {
+    sink_.Restore(*services, list);
     windows_.RepaintMachineView();
-    return *list;
+    left_ = &list;
+    schedule_.Restored();
 }
 
 void KeeperMachine::Save(DataOutput* output) noexcept {
     if (!output) return;
     RestoreLockHeld held(lock_);
     saved_ = true;
-    if (profile_.version == 0) {
+    if (!profile_.KeepsMuteStates()) {
         WriteEmptyBlock(*output);
         return;
     }
@@ -93,9 +89,7 @@ void KeeperMachine::WriteAbout(BoundedText& text) const noexcept {
     RestoreLockHeld held(lock_);  // nothing below changes while the text is written
     WriteAboutText({.start = schedule_.Start(),
                     .restoreRan = schedule_.Now() == RestoreSchedule::Stage::Done,
-                    .hostVersion = profile_.version,
-                    .restoreAtLoadEnd = profile_.restore == HostProfile::Restore::OnImportFinished,
-                    .positionLeftToHost = profile_.position == HostProfile::Position::NeverSet,
+                    .host = profile_,
                     .reading = reading_,
                     .positionTook = positionTook_,
                     .pending = Pending(),
@@ -116,5 +110,5 @@ void KeeperMachine::Command(std::int32_t index) noexcept {
     WriteAbout(text);
     // The box runs a message loop of its own, in which the host goes on and may tick
     // or even destroy this machine: from here on nothing of the machine is read.
-    windows_.ShowInformation(kMachineName, about, profile_.aboutBoxFlags);
+    windows_.ShowInformation(kMachineName, about, profile_.aboutBox);
 }

@@ -57,9 +57,9 @@ private:
     MachineOpsExt* ExtendedFace() noexcept { return this; }
     // The entries still pending: after a restore, those of the list it gave back from.
     const PendingList& Pending() const noexcept { return *left_; }
-    // Gives the stored states back, under the names the host gives them now when
-    // renamed; the caller holds the lock. Returns the list it gave back from.
-    PendingList& RestoreMuteStates(bool renamed) noexcept;
+    // Gives the stored states back from list, which then holds what the restore left,
+    // and marks the restore as run; the caller holds the lock.
+    void RestoreMuteStates(PendingList& list) noexcept;
 
     NameSink sink_;
     HostMachine* thisMachine_;

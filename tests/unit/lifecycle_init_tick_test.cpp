@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,7 +24,7 @@ TEST_F(Lifecycle, CreateMachineGivesDistinctMachinesInTheirNewState) {
         auto* machine = static_cast<KeeperMachine*>(ops);
         EXPECT_EQ(Probe::TickCounter(*machine), -1);
         EXPECT_TRUE(Probe::Pending(*machine).Empty());
-        EXPECT_EQ(Probe::HostVersionField(*machine), 0);
+        EXPECT_EQ(Probe::HostVersionField(*machine), std::nullopt) << "not known before init";
         EXPECT_EQ(machine->trackValues, nullptr);
         EXPECT_EQ(machine->attributeValues, nullptr);
     }
