@@ -23,6 +23,7 @@
 #include "machine/keeper_machine.h"
 #include "module/entry_points.h"
 #include "persist/position_accessor.h"
+#include "persist/block_format.h"
 #include "persist/saved_block.h"
 #include "tests/support/fake_heap.h"
 #include "tests/support/fake_host_memory.h"

@@ -4,6 +4,7 @@
 #include "machine/machine_name.h"
 #include "persist/pending_entry.h"
 #include "persist/pending_list.h"
+#include "persist/block_format.h"
 #include "persist/saved_block.h"
 
 namespace {

@@ -1,24 +1,11 @@
 #include "persist/saved_block.h"
 
-#include <bit>
-
 #include "host/data_streams.h"
+#include "persist/block_format.h"
 #include "persist/pending_list.h"
 
-static_assert(std::endian::native == std::endian::little, "the block's words are little-endian as they lie in memory");
-
-namespace {
-
-// A word the stream leaves unwritten reads as 0, so data that ends early ends the block.
-std::int32_t ReadWord(DataInput& input) noexcept {
-    std::int32_t value = 0;
-    input.Read(&value, sizeof value);
-    return value;
-}
-
-}  // namespace
-
-void WriteWord(DataOutput& output, std::int32_t value) noexcept { output.Write(&value, sizeof value); }
+// Every name the reader takes fits an entry: NameBuffer never refuses a count for its size.
+static_assert(kNameSizeLimit <= EntryArena::kLongestName, "a stored name's length fits an entry's 24 bits");
 
 BlockReading ReadBlockStart(DataInput& input) noexcept {
     BlockReading reading;

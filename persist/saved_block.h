@@ -1,11 +1,5 @@
-// The saved block of one instance inside the song: little-endian signed 32-bit
-// words and single bytes.
-//
-//   version 1001 | pos | records... | 0        (a record: n, n name bytes, mute byte)
-//   0                                          (the empty block, when the host version is 0)
-//
-// On reading, a version below 1000 ends the block, 1000 and above 1001 have no pos,
-// and any count of 0 or below ends the records.
+// The one reader of the saved block (its format: persist/block_format.h), beside its
+// one writer (persist/block_writer.h).
 #pragma once
 
 #include <cstddef>
@@ -13,18 +7,7 @@
 #include <optional>
 
 class DataInput;
-class DataOutput;
 class PendingList;
-
-constexpr std::int32_t kBlockVersion = 1001;
-constexpr std::int32_t kOldestBlockVersion = 1000;
-
-// The longest stored name the reader takes. Machine names are typed by musicians and
-// run to a few dozen bytes; a count beyond this is damage, and taking it as a buffer
-// size would let a few bytes of a song claim a large part of a 32-bit host's memory.
-constexpr std::int32_t kNameSizeLimit = 64 * 1024;
-
-void WriteWord(DataOutput& output, std::int32_t value) noexcept;
 
 // What the bytes of a block hold, as far as the reader took them: for init to apply
 // and the machine to account for.
@@ -32,7 +15,7 @@ struct BlockReading {
     enum class End {
         Terminator,    // a count of 0 or below: the block was read whole
         OtherVersion,  // a version below 1000: nothing after it was read
-        NameTooLong,   // a count above kNameSizeLimit: the records before it are kept
+        NameTooLong,   // a count above kNameSizeLimit (block_format.h): the records before it are kept
         NoMemory,      // no memory for the next record: the records before it are kept
     };
     std::int32_t version = 0;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "persist/block_format.h"
 #include "persist/saved_block.h"
 #include "tests/support/fake_heap.h"
 #include "tests/unit/about_views.h"

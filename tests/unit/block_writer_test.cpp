@@ -9,6 +9,7 @@
 #include "host_kit/block.h"
 #include "persist/block_writer.h"
 #include "persist/pending_list.h"
+#include "persist/block_format.h"
 #include "persist/saved_block.h"
 #include "tests/unit/machine_fixture.h"
 

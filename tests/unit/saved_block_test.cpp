@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "host_kit/block.h"
+#include "persist/block_format.h"
 #include "persist/saved_block.h"
 #include "tests/unit/machine_fixture.h"
 
