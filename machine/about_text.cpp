@@ -2,10 +2,10 @@
 
 #include "machine/host_profile.h"
 #include "machine/machine_name.h"
-#include "persist/pending_entry.h"
-#include "persist/pending_list.h"
-#include "persist/block_format.h"
-#include "persist/saved_block.h"
+#include "persist/block/block_format.h"
+#include "persist/block/block_reader.h"
+#include "persist/pending/pending_entry.h"
+#include "persist/pending/pending_list.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "machine/bounded_text.h"
-#include "persist/left_out_names.h"
+#include "persist/song/left_out_names.h"
 
 class PendingList;
 struct BlockReading;

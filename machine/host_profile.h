@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "persist/machine_lookup.h"
-#include "persist/mute_access.h"
+#include "persist/song/machine_lookup.h"
+#include "persist/song/mute_access.h"
 
 class HostServices;
 class HostWindows;

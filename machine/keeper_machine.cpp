@@ -3,9 +3,9 @@
 #include "host/host_services.h"
 #include "machine/host_windows.h"
 #include "machine/machine_name.h"
-#include "persist/block_writer.h"
-#include "persist/renamed_names.h"
-#include "persist/saved_block.h"
+#include "persist/block/block_reader.h"
+#include "persist/block/block_writer.h"
+#include "persist/song/renamed_names.h"
 
 namespace {
 

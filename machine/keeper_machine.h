@@ -19,10 +19,10 @@
 #include "machine/host_profile.h"
 #include "machine/restore_lock.h"
 #include "machine/restore_schedule.h"
-#include "persist/name_sink.h"
-#include "persist/pending_list.h"
-#include "persist/position_accessor.h"
-#include "persist/saved_block.h"
+#include "persist/block/block_reader.h"
+#include "persist/pending/pending_list.h"
+#include "persist/song/name_sink.h"
+#include "persist/song/position_accessor.h"
 
 class HostMachine;
 class HostWindows;

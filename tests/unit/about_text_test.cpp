@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "persist/position_accessor.h"
+#include "persist/song/position_accessor.h"
 #include "tests/unit/about_views.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "host_kit/block.h"
-#include "persist/block_writer.h"
-#include "persist/pending_list.h"
-#include "persist/block_format.h"
-#include "persist/saved_block.h"
+#include "persist/block/block_format.h"
+#include "persist/block/block_reader.h"
+#include "persist/block/block_writer.h"
+#include "persist/pending/pending_list.h"
 #include "tests/unit/machine_fixture.h"
 
 namespace {

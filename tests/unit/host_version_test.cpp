@@ -7,7 +7,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "persist/position_accessor.h"
+#include "persist/song/position_accessor.h"
 #include "tests/unit/machine_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <climits>
 
-#include "persist/position_accessor.h"
+#include "persist/song/position_accessor.h"
 #include "tests/unit/machine_fixture.h"
 
 namespace {

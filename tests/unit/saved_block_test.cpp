@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "host_kit/block.h"
-#include "persist/block_format.h"
-#include "persist/saved_block.h"
+#include "persist/block/block_format.h"
+#include "persist/block/block_reader.h"
 #include "tests/unit/machine_fixture.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "tools/tests/reader_account.h"
 
 #include "host_kit/block.h"
-#include "persist/pending_list.h"
-#include "persist/position_accessor.h"
-#include "persist/saved_block.h"
+#include "persist/block/block_reader.h"
+#include "persist/pending/pending_list.h"
+#include "persist/song/position_accessor.h"
 #include "tests/support/host_double.h"
 
 namespace reader_account {

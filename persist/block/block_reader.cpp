@@ -1,8 +1,8 @@
-#include "persist/saved_block.h"
+#include "persist/block/block_reader.h"
 
 #include "host/data_streams.h"
-#include "persist/block_format.h"
-#include "persist/pending_list.h"
+#include "persist/block/block_format.h"
+#include "persist/pending/pending_list.h"
 
 // Every name the reader takes fits an entry: NameBuffer never refuses a count for its size.
 static_assert(kNameSizeLimit <= EntryArena::kLongestName, "a stored name's length fits an entry's 24 bits");

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "persist/host_memory.h"
+#include "persist/song/host_memory.h"
 
 class HostServices;
 

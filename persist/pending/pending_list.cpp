@@ -1,4 +1,4 @@
-#include "persist/pending_list.h"
+#include "persist/pending/pending_list.h"
 
 std::optional<std::uint8_t> PendingList::Consume(const char* listedName) noexcept {
     return Take(restore_, listedName);

@@ -1,5 +1,5 @@
-// The one reader of the saved block (its format: persist/block_format.h), beside its
-// one writer (persist/block_writer.h).
+// The one reader of the saved block (its format: block_format.h), beside its one
+// writer (block_writer.h).
 #pragma once
 
 #include <cstddef>

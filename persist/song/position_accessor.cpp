@@ -1,4 +1,4 @@
-#include "persist/position_accessor.h"
+#include "persist/song/position_accessor.h"
 
 #include "host/host_services.h"
 
