@@ -67,7 +67,8 @@ void PlainList::Take(const char* listedName) noexcept {
     for (Entry** link = &front_; *link; link = &(*link)->next) {
         Entry* entry = *link;
         if (!SameName(entry->name, entry->size, listedName)) continue;
-        if (HostMachine* machine = host_->FindMachine(listedName)) MuteByteOf(machine, hostVersion_) = entry->mute;
+        if (HostMachine* machine = host_->FindMachine(listedName))
+            MuteByteAt(machine, MuteByteOffset(hostVersion_)) = entry->mute;
         *link = entry->next;
         if (end_ == &entry->next) end_ = link;
         std::free(entry->name);

@@ -16,7 +16,8 @@ constexpr std::ptrdiff_t MuteByteOffset(std::int32_t hostVersion) noexcept {
     return hostVersion >= 2 ? 233 : 253;
 }
 
-// Only for a record that the host has just given, on a host whose records hold the byte.
-inline std::uint8_t& MuteByteOf(HostMachine* machine, std::int32_t hostVersion) noexcept {
-    return reinterpret_cast<std::uint8_t*>(machine)[MuteByteOffset(hostVersion)];
+// The mute byte at that offset. Only for a record that the host has just given, on a
+// host whose records hold the byte.
+inline std::uint8_t& MuteByteAt(HostMachine* machine, std::ptrdiff_t offset) noexcept {
+    return reinterpret_cast<std::uint8_t*>(machine)[offset];
 }

@@ -1,9 +1,11 @@
 #include "machine/about_text.h"
 
+#include "machine/host_profile.h"
 #include "machine/machine_name.h"
-#include "persist/pending_entry.h"
-#include "persist/pending_list.h"
-#include "persist/saved_block.h"
+#include "persist/block/block_format.h"
+#include "persist/block/block_reader.h"
+#include "persist/pending/pending_entry.h"
+#include "persist/pending/pending_list.h"
 
 namespace {
 
@@ -17,21 +19,23 @@ BoundedText& Count(BoundedText& text, std::size_t n, const char* one, const char
 
 void WriteNew(const AboutFacts& facts, BoundedText& text) noexcept {
     text.Add("Added to the song since the song was loaded");
-    if (facts.hostVersion != 0) text.Add(": the song's mute states and position will be kept from the next save on");
+    if (facts.host.KeepsMuteStates())
+        text.Add(": the song's mute states and position will be kept from the next save on");
     text.Add(".\n");
 }
 
 void WriteBeforeRestore(const AboutFacts& facts, BoundedText& text) noexcept {
     const BlockReading& reading = facts.reading;
     Count(text.Add("The song brought "), reading.records, "mute state", "mute states").Add(" and ");
-    if (reading.positionSet) {
-        text.Add("position ").Number(reading.position).Add(".\n");
+    if (reading.position) {
+        text.Add("position ").Number(*reading.position).Add(".\n");
     } else {
         text.Add("no position.\n");
     }
+    const bool atLoadEnd = facts.host.restore == HostProfile::Restore::OnImportFinished;
     if (reading.records > 0)
-        text.Add(facts.restoreAtLoadEnd ? "The mute states come back as soon as the host has loaded the whole song.\n"
-                                        : "The mute states come back as soon as the song starts playing.\n");
+        text.Add(atLoadEnd ? "The mute states come back as soon as the host has loaded the whole song.\n"
+                           : "The mute states come back as soon as the song starts playing.\n");
 }
 
 void WriteUnmatched(const PendingList& pending, BoundedText& text) noexcept {
@@ -63,14 +67,14 @@ void WriteLeftOut(const LeftOut& leftOut, BoundedText& text) noexcept {
 
 void WriteAfterRestore(const AboutFacts& facts, BoundedText& text) noexcept {
     const BlockReading& reading = facts.reading;
-    if (reading.positionSet && facts.positionLeftToHost) {
-        text.Add("The song brought position ").Number(reading.position)
+    if (reading.position && facts.host.position == HostProfile::Position::NeverSet) {
+        text.Add("The song brought position ").Number(*reading.position)
             .Add(", which this machine leaves to the host: it sets its own after a load.\n");
-    } else if (reading.positionSet && !reading.positionTook) {
-        text.Add("The song brought position ").Number(reading.position)
+    } else if (reading.position && !facts.positionTook) {
+        text.Add("The song brought position ").Number(*reading.position)
             .Add(", which this machine could not set: this host's position cannot be reached.\n");
-    } else if (reading.positionSet) {
-        text.Add("When the song was loaded, this machine set position ").Number(reading.position).Add(".\n");
+    } else if (reading.position) {
+        text.Add("When the song was loaded, this machine set position ").Number(*reading.position).Add(".\n");
     } else {
         text.Add("The song brought no position.\n");
     }
@@ -78,8 +82,9 @@ void WriteAfterRestore(const AboutFacts& facts, BoundedText& text) noexcept {
         text.Add("The song brought no mute states.\n");
         return;
     }
-    text.Add(facts.restoreAtLoadEnd ? "When the host had loaded the whole song, it gave back "
-                                    : "When the song started playing, it gave back ")
+    const bool atLoadEnd = facts.host.restore == HostProfile::Restore::OnImportFinished;
+    text.Add(atLoadEnd ? "When the host had loaded the whole song, it gave back "
+                       : "When the song started playing, it gave back ")
         .Number(static_cast<std::int64_t>(facts.restored));
     Count(text.Add(" of "), reading.records, "stored mute state", "stored mute states").Add(".\n");
 
@@ -158,7 +163,7 @@ void WriteAboutText(const AboutFacts& facts, BoundedText& text) noexcept {
     case AboutFacts::Start::New: WriteNew(facts, text); break;
     case AboutFacts::Start::Loaded: WriteLoaded(facts, text); break;
     }
-    if (facts.start != AboutFacts::Start::NotYet && facts.hostVersion == 0)
+    if (facts.host.version == 0)  // so reported: before init the version is not known
         text.Add("\nThis host reports version 0: mute states are not saved on this host.\n");
     if (facts.saved) {
         Count(text.Add("\nLast save: "), facts.recorded, "machine recorded", "machines recorded").Add(".\n");

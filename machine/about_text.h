@@ -8,10 +8,11 @@
 #include <cstdint>
 
 #include "machine/bounded_text.h"
-#include "persist/left_out_names.h"
+#include "persist/song/left_out_names.h"
 
 class PendingList;
 struct BlockReading;
+struct HostProfile;
 
 struct AboutFacts {
     enum class Start {
@@ -21,10 +22,9 @@ struct AboutFacts {
     };
     Start start = Start::NotYet;
     bool restoreRan = false;
-    std::int32_t hostVersion = 0;
-    bool restoreAtLoadEnd = false;    // the host says when its load has ended; the restore runs then
-    bool positionLeftToHost = false;  // the host sets its own position after a load
+    const HostProfile& host;          // what init learnt of the host; its version unknown before init
     const BlockReading& reading;
+    bool positionTook = false;        // init set the block's position, and the host's is it now
     const PendingList& pending;       // after the restore: the stored machines nothing matched
     std::size_t restored = 0;         // mute states the restore gave back
     std::size_t matchedNotFound = 0;  // stored machines matched, but not found by the host

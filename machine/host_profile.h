@@ -4,12 +4,11 @@
 // original host's rules hold.
 #pragma once
 
-#include <windows.h>
-
 #include <cstdint>
+#include <optional>
 
-#include "persist/machine_lookup.h"
-#include "persist/mute_access.h"
+#include "persist/song/machine_lookup.h"
+#include "persist/song/mute_access.h"
 
 class HostServices;
 class HostWindows;
@@ -17,8 +16,9 @@ class HostWindows;
 struct HostProfile {
     // When the stored mute states go back into the song.
     enum class Restore : std::uint8_t {
-        OnSecondTick,       // the second tick after the load
-        OnImportFinished,   // when the host says its load has ended, never on a tick
+        OnSecondTick,      // the second tick after the load, under the names as stored
+        OnImportFinished,  // when the host says its load has ended, never on a tick, under the
+                           // names the host gives the stored ones: an import's come in renamed
     };
     // Whether and where the stored position is set; save reads it from the same place.
     enum class Position : std::uint8_t {
@@ -26,18 +26,26 @@ struct HostProfile {
         Services,     // version 2 and later: GetPosition and SetPosition
         NeverSet,     // read through GetPosition; the host sets its own after a load
     };
+    // Where the About box stands.
+    enum class AboutBox : std::uint8_t {
+        InFrontOfHost,        // in front of the host's main window, which it blocks
+        InFrontOfEverything,  // the host's own window lives in another process and waits for it
+    };
 
-    std::int32_t version = 0;  // 0: not yet known; 1: the host offers no version
-    bool rebuzz = false;       // the main window is ReBuzz's engine window
+    // Unknown until init asks; 1 for a host that offers no version.
+    std::optional<std::int32_t> version;
     MuteAccess mute;           // the record byte of a host of unknown version, until init
     MachineLookup lookup;      // every FindMachine answered afresh, unless the host remembers them
     Position position = Position::FixedPlace;
-    UINT aboutBoxFlags = MB_OK | MB_ICONINFORMATION;
+    AboutBox aboutBox = AboutBox::InFrontOfHost;
     Restore restore = Restore::OnSecondTick;
-    // Names of an import come in renamed: the restore asks the host for each stored one.
-    bool renamesOnImport = false;
+
+    // A host that reports version 0 keeps no mute states: save writes it the empty
+    // block, as it does before init has learnt the version.
+    bool KeepsMuteStates() const noexcept { return version.value_or(0) != 0; }
 };
 
-// Asks the host its version (unless knownVersion, a nonzero one learnt before, is
-// given) and looks for its main window, then decides everything that follows.
-HostProfile LearnHostProfile(HostServices& services, HostWindows& windows, std::int32_t knownVersion) noexcept;
+// Asks the host its version (unless known holds one the host gave before: a host that
+// reported 0 is asked again) and looks for its main window, then decides everything
+// that follows.
+HostProfile LearnHostProfile(HostServices& services, HostWindows& windows, std::optional<std::int32_t> known) noexcept;

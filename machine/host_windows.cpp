@@ -55,7 +55,9 @@ void HostWindows::RepaintMachineView() const noexcept {
     if (view) InvalidateRect(view, nullptr, FALSE);
 }
 
-void HostWindows::ShowInformation(const char* title, const char* text, UINT flags) const noexcept {
+void HostWindows::ShowInformation(const char* title, const char* text, HostProfile::AboutBox stands) const noexcept {
+    UINT flags = MB_OK | MB_ICONINFORMATION;
+    if (stands == HostProfile::AboutBox::InFrontOfEverything) flags |= MB_TOPMOST | MB_SETFOREGROUND;
     MessageBoxA(Published().mainWindow, text, title, flags);
 }
 

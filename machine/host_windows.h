@@ -16,6 +16,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "machine/host_profile.h"
+
 class HostWindows {
 public:
     // What a lookup found.
@@ -44,10 +46,11 @@ public:
     // [any thread] Asks Windows to repaint the machine view, when it is known.
     void RepaintMachineView() const noexcept;
 
-    // A message box of the given flags, owned by the main window when it is known,
-    // so that it stays in front of the host and blocks only it. Returns when the
-    // musician closes it.
-    void ShowInformation(const char* title, const char* text, UINT flags) const noexcept;
+    // An information box with one OK button, owned by the main window when it is
+    // known, so that it stays in front of the host and blocks only it; standing in
+    // front of everything as well where the host asks it. Returns when the musician
+    // closes it.
+    void ShowInformation(const char* title, const char* text, HostProfile::AboutBox stands) const noexcept;
 
     HWND MainWindow() const noexcept { return Published().mainWindow; }
     HWND MachineView() const noexcept { return Published().machineView; }

@@ -3,9 +3,9 @@
 #include "host/host_services.h"
 #include "machine/host_windows.h"
 #include "machine/machine_name.h"
-#include "persist/block_writer.h"
-#include "persist/renamed_names.h"
-#include "persist/saved_block.h"
+#include "persist/block/block_reader.h"
+#include "persist/block/block_writer.h"
+#include "persist/song/renamed_names.h"
 
 namespace {
 
@@ -30,53 +30,53 @@ void KeeperMachine::Init(DataInput* input) noexcept {
     thisMachine_ = services->ThisMachine();
     services->ApplyMachineSetting(thisMachine_, 0);
     services->RegisterExtension(ExtendedFace());
-    // A host that reported version 0 is asked again at the next init.
     profile_ = LearnHostProfile(*services, windows_, profile_.version);
     switch (profile_.position) {
     case HostProfile::Position::FixedPlace: break;
-    case HostProfile::Position::Services: position_.Attach(services); break;
-    case HostProfile::Position::NeverSet: position_.AttachReadOnly(services); break;
+    case HostProfile::Position::Services:
+    case HostProfile::Position::NeverSet: position_.Attach(services); break;
     }
     sink_.Use(profile_.mute, profile_.lookup);
     if (!input) {
         schedule_.StartNew();  // a new machine has nothing to restore
         return;
     }
-    reading_ = ReadSavedBlock(*input, position_, pending_);
+    reading_ = ReadBlockStart(*input);
+    // Set at once, before any record is read: the host has always seen it so.
+    positionTook_ = reading_.position && profile_.position != HostProfile::Position::NeverSet &&
+                    position_.Set(*reading_.position);
+    ReadBlockRecords(*input, pending_, reading_);
     schedule_.StartLoaded(profile_.restore);  // last: a tick that sees it sees the whole block
 }
 
 void KeeperMachine::Tick() noexcept {
     if (!schedule_.TickRestores()) return;
     if (!lock_.TickTryLock()) return;  // the user interface holds it: the next tick restores
-    left_ = &RestoreMuteStates(false);  // the original host's restore: the names as stored
-    schedule_.Restored();
+    RestoreMuteStates(pending_);  // the original host's restore: the names as stored
     lock_.TickUnlock();
 }
 
 void KeeperMachine::ImportFinished() noexcept {
     if (schedule_.Now() != RestoreSchedule::Stage::WaitingForLoadEnd) return;
     RestoreLockHeld held(lock_);
-    left_ = &RestoreMuteStates(profile_.renamesOnImport);
-    schedule_.Restored();
+    // The host that ends its loads so renames an import's machines: the stored states
+    // go under the names it gives them now.
+    notRenamed_ = CopyRenamed(*services, pending_, renamed_);
+    RestoreMuteStates(renamed_);
 }
 
-PendingList& KeeperMachine::RestoreMuteStates(bool renamed) noexcept {
-    PendingList* list = &pending_;
-    if (renamed) {
-        notRenamed_ = CopyRenamed(*services, pending_, renamed_);
-        list = &renamed_;
-    }
-    sink_.Restore(*services, *list);
+void KeeperMachine::RestoreMuteStates(PendingList& list) noexcept {
+    sink_.Restore(*services, list);
     windows_.RepaintMachineView();
-    return *list;
+    left_ = &list;
+    schedule_.Restored();
 }
 
 void KeeperMachine::Save(DataOutput* output) noexcept {
     if (!output) return;
     RestoreLockHeld held(lock_);
     saved_ = true;
-    if (profile_.version == 0) {
+    if (!profile_.KeepsMuteStates()) {
         WriteEmptyBlock(*output);
         return;
     }
@@ -89,10 +89,9 @@ void KeeperMachine::WriteAbout(BoundedText& text) const noexcept {
     RestoreLockHeld held(lock_);  // nothing below changes while the text is written
     WriteAboutText({.start = schedule_.Start(),
                     .restoreRan = schedule_.Now() == RestoreSchedule::Stage::Done,
-                    .hostVersion = profile_.version,
-                    .restoreAtLoadEnd = profile_.restore == HostProfile::Restore::OnImportFinished,
-                    .positionLeftToHost = profile_.position == HostProfile::Position::NeverSet,
+                    .host = profile_,
                     .reading = reading_,
+                    .positionTook = positionTook_,
                     .pending = Pending(),
                     .restored = sink_.Restored(),
                     .matchedNotFound = sink_.MatchedNotFound(),
@@ -111,5 +110,5 @@ void KeeperMachine::Command(std::int32_t index) noexcept {
     WriteAbout(text);
     // The box runs a message loop of its own, in which the host goes on and may tick
     // or even destroy this machine: from here on nothing of the machine is read.
-    windows_.ShowInformation(kMachineName, about, profile_.aboutBoxFlags);
+    windows_.ShowInformation(kMachineName, about, profile_.aboutBox);
 }

@@ -19,10 +19,10 @@
 #include "machine/host_profile.h"
 #include "machine/restore_lock.h"
 #include "machine/restore_schedule.h"
-#include "persist/name_sink.h"
-#include "persist/pending_list.h"
-#include "persist/position_accessor.h"
-#include "persist/saved_block.h"
+#include "persist/block/block_reader.h"
+#include "persist/pending/pending_list.h"
+#include "persist/song/name_sink.h"
+#include "persist/song/position_accessor.h"
 
 class HostMachine;
 class HostWindows;
@@ -57,9 +57,9 @@ private:
     MachineOpsExt* ExtendedFace() noexcept { return this; }
     // The entries still pending: after a restore, those of the list it gave back from.
     const PendingList& Pending() const noexcept { return *left_; }
-    // Gives the stored states back, under the names the host gives them now when
-    // renamed; the caller holds the lock. Returns the list it gave back from.
-    PendingList& RestoreMuteStates(bool renamed) noexcept;
+    // Gives the stored states back from list, which then holds what the restore left,
+    // and marks the restore as run; the caller holds the lock.
+    void RestoreMuteStates(PendingList& list) noexcept;
 
     NameSink sink_;
     HostMachine* thisMachine_;
@@ -71,7 +71,8 @@ private:
     HostProfile profile_;        // the original host's rules until init learns the host; [main-thread]
     RestoreSchedule schedule_;
     PositionAccessor position_;
-    BlockReading reading_;  // what init read; left as it is for a new machine
+    BlockReading reading_;       // what init read; left as it is for a new machine
+    bool positionTook_ = false;  // init set the block's position, and the host's is it now
     bool saved_ = false;
     mutable RestoreLock lock_;  // the About text takes it too
     HostWindows& windows_;

@@ -1,6 +1,7 @@
-// The C heap, as the pending list takes it: blocks that grow in place or move, and
-// null when no memory is left. Each program links one provider: the C runtime's own
-// in the DLL, one that can be run out at a chosen request in the tests.
+// The C heap, as the pending list and the renamed names take it: blocks that grow in
+// place or move, and null when no memory is left. Each program links one provider:
+// the C runtime's own in the DLL, one that can be run out at a chosen request in the
+// tests.
 #pragma once
 
 #include <cstddef>

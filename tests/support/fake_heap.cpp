@@ -1,4 +1,4 @@
-// The pending list's heap, for test programs: the C heap, counted, and refused on
+// The machine's C heap, for test programs: the C heap, counted, and refused on
 // demand. The size of each block is kept in front of it, so what is held is known.
 #include "tests/support/fake_heap.h"
 

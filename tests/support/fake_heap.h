@@ -1,5 +1,6 @@
-// Test control of the pending list's heap (see fake_heap.cpp): it can be made to
-// refuse requests from a chosen one on, as a host's heap does when it runs out.
+// Test control of the machine's C heap (persist/heap.h; see fake_heap.cpp): it can
+// be made to refuse requests from a chosen one on, as a host's heap does when it
+// runs out.
 #pragma once
 
 #include <cstddef>

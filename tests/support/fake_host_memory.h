@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "persist/host_memory.h"
+#include "persist/song/host_memory.h"
 
 struct FakeHostWord {
     std::uint32_t value = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "machine/keeper_machine.h"
 
@@ -14,8 +15,10 @@ struct KeeperMachineProbe {
     static MuteAccess::Way MuteAccessUsed(const KeeperMachine& machine) { return machine.sink_.MuteAccessUsed(); }
     // After a restore that renamed them, under their new names.
     static const PendingList& Pending(const KeeperMachine& machine) { return machine.Pending(); }
-    static std::int32_t HostVersionField(const KeeperMachine& machine) { return machine.profile_.version; }
+    // Unknown until init asks the host.
+    static std::optional<std::int32_t> HostVersionField(const KeeperMachine& machine) { return machine.profile_.version; }
     static std::int32_t TickCounter(const KeeperMachine& machine) { return machine.schedule_.TickCounter(); }
     static RestoreSchedule::Stage Stage(const KeeperMachine& machine) { return machine.schedule_.Now(); }
     static const BlockReading& Reading(const KeeperMachine& machine) { return machine.reading_; }  // of a loaded machine
+    static bool PositionTook(const KeeperMachine& machine) { return machine.positionTook_; }
 };

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "persist/saved_block.h"
+#include "persist/block/block_format.h"
+#include "persist/block/block_reader.h"
 #include "tests/support/fake_heap.h"
 #include "tests/unit/about_views.h"
 

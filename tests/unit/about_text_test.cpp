@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "persist/position_accessor.h"
+#include "persist/song/position_accessor.h"
 #include "tests/unit/about_views.h"
 
 namespace {
@@ -151,7 +151,7 @@ TEST_F(About, AfterTheRestoreThePositionLineSaysWhetherItWasSet) {
         if (c.version < 2) host.probeAnswer = nullptr;  // no extended services: a version below 2
         host.Add("Kick");
         MachinePtr machine = Loaded(host, BlockOf(16, {{"Kick", 1}}));
-        EXPECT_EQ(Probe::Reading(*machine).positionTook, c.line == set);
+        EXPECT_EQ(Probe::PositionTook(*machine), c.line == set);
         EXPECT_EQ(LinesOf(AboutOf(*machine))[0], "The song brought 1 mute state and position 16.");
         machine->Tick();
         machine->Tick();

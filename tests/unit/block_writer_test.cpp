@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "host_kit/block.h"
-#include "persist/block_writer.h"
-#include "persist/pending_list.h"
-#include "persist/position_accessor.h"
-#include "persist/saved_block.h"
+#include "persist/block/block_format.h"
+#include "persist/block/block_reader.h"
+#include "persist/block/block_writer.h"
+#include "persist/pending/pending_list.h"
 #include "tests/unit/machine_fixture.h"
 
 namespace {
@@ -72,15 +72,13 @@ TEST(BlockWriter, TheReaderTakesBackWhatItWrote) {
     const std::vector<WrittenRecord> records = {{Stored("Kick"), 1}, {Stored("Snare"), 0}, {Stored("Kick"), 0x5A}};
     const BlockOutputStream output = Write(123456, records);
 
-    HostDouble host;
-    PositionAccessor position;
-    position.Attach(&host);
     PendingList pending;
     BlockInputStream input(output.bytes);
-    const BlockReading reading = ReadSavedBlock(input, position, pending);
+    BlockReading reading = ReadBlockStart(input);
+    ReadBlockRecords(input, pending, reading);
     EXPECT_EQ(reading.end, BlockReading::End::Terminator);
     EXPECT_EQ(reading.version, kBlockVersion);
-    EXPECT_EQ(host.position, 123456);
+    EXPECT_EQ(reading.position, 123456);
     EXPECT_EQ(EntriesOf(pending), (std::vector<Entry>{{Stored("Kick"), 1}, {Stored("Snare"), 0}, {Stored("Kick"), 0x5A}}));
     EXPECT_EQ(input.offset, output.bytes.size()) << "read to its end";
 }

@@ -7,7 +7,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "persist/position_accessor.h"
+#include "persist/song/position_accessor.h"
 #include "tests/unit/machine_fixture.h"
 
 namespace {
@@ -84,8 +84,8 @@ TEST_F(HostVersion, ProbeAndReportDecideTheVersionAndWhatItSelects) {
     }
 }
 
-// A host that reports 0 leaves the version unknown: the empty block is saved, the
-// mute byte is 253, and a later init asks the host again until it answers.
+// A host that reports 0: the empty block is saved, the mute byte is 253, and a later
+// init asks the host again until it answers otherwise.
 TEST_F(HostVersion, ReportedZeroLeavesItUnknownAndAsksAgain) {
     HostDouble host(0);
     host.Add("Kick");

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host_kit/block.h"
@@ -22,7 +24,7 @@ TEST_F(Lifecycle, CreateMachineGivesDistinctMachinesInTheirNewState) {
         auto* machine = static_cast<KeeperMachine*>(ops);
         EXPECT_EQ(Probe::TickCounter(*machine), -1);
         EXPECT_TRUE(Probe::Pending(*machine).Empty());
-        EXPECT_EQ(Probe::HostVersionField(*machine), 0);
+        EXPECT_EQ(Probe::HostVersionField(*machine), std::nullopt) << "not known before init";
         EXPECT_EQ(machine->trackValues, nullptr);
         EXPECT_EQ(machine->attributeValues, nullptr);
     }
@@ -32,11 +34,30 @@ TEST_F(Lifecycle, CreateMachineGivesDistinctMachinesInTheirNewState) {
     for (MachineOps* ops : made) ops->Destroy(1);
 }
 
+// A block whose every Read the host's list of calls records as well, so that the
+// order of the block's reads and the host's other calls shows.
+class ReadsAmongCalls final : public DataInput {
+public:
+    ReadsAmongCalls(HostDouble& host, Bytes block) : host_(host), input_(std::move(block)) {}
+    void Read(void* buffer, std::int32_t count) override {
+        host_.calls.push_back("Read(" + std::to_string(count) + ")");
+        input_.Read(buffer, count);
+    }
+
+private:
+    HostDouble& host_;
+    BlockInputStream input_;
+};
+
+// The block is read last, and the position is set as soon as it is read: before the
+// first record's count.
 TEST_F(Lifecycle, InitCallsTheHostInOrderThenReadsTheBlock) {
     HostDouble host(3);
-    MachinePtr machine = Loaded(host, Block().Version().Pos(5).Terminator().bytes);
-    std::vector<std::string> expected = InitCalls(host, *machine);
-    expected.push_back("SetPosition(5)");  // the block is read last
+    MachinePtr machine = Create(host);
+    ReadsAmongCalls input(host, KickBlock(5));
+    machine->Init(&input);
+    const Calls expected = Join(InitCalls(host, *machine),
+                                Calls{"Read(4)", "Read(4)", "SetPosition(5)", "Read(4)", "Read(5)", "Read(1)", "Read(4)"});
     EXPECT_EQ(host.calls, expected);
     EXPECT_EQ(host.registered, Probe::ExtendedFace(*machine));
     EXPECT_EQ(Probe::HostVersionField(*machine), 3);

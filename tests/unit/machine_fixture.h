@@ -17,7 +17,7 @@
 #include "host_kit/block.h"
 #include "machine/host_windows.h"
 #include "machine/keeper_machine.h"
-#include "persist/pending_list.h"
+#include "persist/pending/pending_list.h"
 #include "tests/support/fake_host_memory.h"
 #include "tests/support/host_double.h"
 #include "tests/support/keeper_machine_probe.h"

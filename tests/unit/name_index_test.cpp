@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "persist/entry_arena.h"
-#include "persist/name_index.h"
+#include "persist/pending/entry_arena.h"
+#include "persist/pending/name_index.h"
 #include "tests/support/fake_heap.h"
 #include "tests/unit/pending_entries.h"
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "persist/pending_list.h"
+#include "persist/pending/pending_list.h"
 #include "tests/support/fake_heap.h"
 
 using Mute = std::optional<std::uint8_t>;

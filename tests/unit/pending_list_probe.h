@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "persist/pending_list.h"
+#include "persist/pending/pending_list.h"
 
 struct PendingListProbe {
     static NameIndex::Builds IndexBuilds(const PendingList& list) { return list.index_.BuildsMade(); }

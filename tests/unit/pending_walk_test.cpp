@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "persist/entry_arena.h"
-#include "persist/pending_list.h"
-#include "persist/pending_walk.h"
+#include "persist/pending/entry_arena.h"
+#include "persist/pending/pending_list.h"
+#include "persist/pending/pending_walk.h"
 #include "tests/support/fake_heap.h"
 #include "tests/unit/pending_entries.h"
 #include "tests/unit/pending_list_probe.h"

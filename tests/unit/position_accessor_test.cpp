@@ -5,7 +5,7 @@
 
 #include <climits>
 
-#include "persist/position_accessor.h"
+#include "persist/song/position_accessor.h"
 #include "tests/unit/machine_fixture.h"
 
 namespace {
@@ -104,16 +104,17 @@ TEST_F(PositionAccess, AnUnknownPlaceReadsZeroAndIgnoresSet) {
     }
 }
 
-// Through the services a set always takes, unless the accessor only reads there.
-TEST_F(PositionAccess, ThroughTheServicesASetTakesUnlessItOnlyReads) {
+// Through the services a set always takes, and the fixed place is left alone.
+TEST_F(PositionAccess, ThroughTheServicesASetAlwaysTakes) {
+    fake_host_memory::Place(kPointer, kRecord);
+    fake_host_memory::Place(kPlace, 55);
     HostDouble host;
     PositionAccessor attached;
     attached.Attach(&host);
     EXPECT_TRUE(attached.Set(5));
-    PositionAccessor readOnly;
-    readOnly.AttachReadOnly(&host);
-    EXPECT_FALSE(readOnly.Set(6));
-    EXPECT_EQ(host.CallsNamed("SetPosition"), (std::vector<std::string>{"SetPosition(5)"}));
+    EXPECT_TRUE(attached.Set(-6));
+    EXPECT_EQ(host.CallsNamed("SetPosition"), (std::vector<std::string>{"SetPosition(5)", "SetPosition(-6)"}));
+    EXPECT_EQ(fake_host_memory::At(kPlace)->value, 55u);
 }
 
 TEST_F(PositionAccess, EachMachineResolvesItsOwnFixedPlace) {

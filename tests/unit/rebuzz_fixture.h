@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "persist/renamed_names.h"
+#include "persist/song/renamed_names.h"
 #include "tests/unit/machine_fixture.h"
 
 constexpr std::int32_t kReBuzzVersion = 66;

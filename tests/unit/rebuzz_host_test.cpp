@@ -24,18 +24,16 @@ TEST_F(ReBuzz, TheEngineWindowMakesTheProfileOfReBuzzForEitherEngine) {
         MachinePtr machine = Fresh(host, fresh);
         EXPECT_EQ(fresh.MainWindow(), window);
         const HostProfile& profile = Probe::Profile(*machine);
-        EXPECT_TRUE(profile.rebuzz);
         EXPECT_EQ(profile.version, kReBuzzVersion);
         EXPECT_EQ(profile.mute.Used(), MuteAccess::Way::HostCalls);
         EXPECT_EQ(profile.position, HostProfile::Position::NeverSet);
         EXPECT_EQ(profile.restore, HostProfile::Restore::OnImportFinished);
-        EXPECT_TRUE(profile.renamesOnImport);
-        EXPECT_EQ(profile.aboutBoxFlags, MB_OK | MB_ICONINFORMATION | MB_TOPMOST | MB_SETFOREGROUND);
+        EXPECT_EQ(profile.aboutBox, HostProfile::AboutBox::InFrontOfEverything);
 
         // A later machine of the process takes the answer the lookup already has.
         const int enumerations = fake_desktop::Enumerations();
         MachinePtr second = Fresh(host, fresh);
-        EXPECT_TRUE(Probe::Profile(*second).rebuzz);
+        EXPECT_EQ(Probe::Profile(*second).restore, HostProfile::Restore::OnImportFinished);
         EXPECT_EQ(Probe::MuteAccessUsed(*second), MuteAccess::Way::HostCalls);
         EXPECT_EQ(fake_desktop::Enumerations(), enumerations);
         EXPECT_EQ(window->classReads, 1);
@@ -85,7 +83,7 @@ TEST_F(ReBuzz, AnEngineClassOnAnyOtherWindowSelectsNothing) {
         host.Add("Kick", 0x80);
         MachinePtr machine = Loaded(host, BlockOf(4, {{"Kick", 0x5A}}), fresh);
         EXPECT_FALSE(fresh.MainWindowIsReBuzzEngine());
-        EXPECT_FALSE(Probe::Profile(*machine).rebuzz);
+        EXPECT_EQ(Probe::Profile(*machine).restore, HostProfile::Restore::OnSecondTick);
         EXPECT_EQ(Probe::MuteAccessUsed(*machine), MuteAccess::Way::RecordByte);
         EXPECT_EQ(Saved(*machine), BlockOf(4, {{"Kick", 0x5A}}));
         machine->ImportFinished();

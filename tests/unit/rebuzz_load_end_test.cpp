@@ -24,7 +24,8 @@ TEST_F(ReBuzz, InitCallsTheHostAsEverywhereAndNeverSetsThePosition) {
     MachinePtr machine = Loaded(host, BlockOf(5, {{"Kick", 0}}));
     EXPECT_EQ(host.calls, InitCalls(host, *machine));
     EXPECT_EQ(host.position, 3);
-    EXPECT_TRUE(Probe::Reading(*machine).positionSet) << "the block held one";
+    EXPECT_EQ(Probe::Reading(*machine).position, 5) << "the block held one";
+    EXPECT_FALSE(Probe::PositionTook(*machine));
     machine->ImportFinished();
     EXPECT_EQ(host.Count("SetPosition"), 0u);
     ExpectNoRecordTouched(host);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "persist/pending_list.h"
-#include "persist/rehearsal_marks.h"
+#include "persist/pending/pending_list.h"
+#include "persist/pending/rehearsal_marks.h"
 #include "tests/support/fake_heap.h"
 #include "tests/unit/pending_entries.h"
 #include "tests/unit/pending_list_probe.h"

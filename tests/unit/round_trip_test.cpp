@@ -2,7 +2,7 @@
 // whose state has changed in between, and saving again gives the same block.
 #include <gtest/gtest.h>
 
-#include "persist/position_accessor.h"
+#include "persist/song/position_accessor.h"
 #include "tests/unit/machine_fixture.h"
 
 namespace {

@@ -1,13 +1,14 @@
-// The saved block byte for byte: what save writes, what init reads back into the
-// position and the pending list, and how reading ends on short or odd data.
+// The saved block byte for byte: what save writes, what the reader takes back as the
+// position and into the pending list, and how reading ends on short or odd data.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstddef>
+#include <optional>
 
 #include "host_kit/block.h"
-#include "persist/saved_block.h"
-#include "persist/position_accessor.h"
+#include "persist/block/block_format.h"
+#include "persist/block/block_reader.h"
 #include "tests/unit/machine_fixture.h"
 
 namespace {
@@ -18,10 +19,9 @@ using host_kit::Block;
 const Bytes kWorkedExample = {0xE9, 0x03, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00,
                               0x00, 0x4B, 0x69, 0x63, 0x6B, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00};
 
-// What reading a block left: the positions set, the entries pending, the bytes taken,
-// and what the reading says of itself.
+// What reading a block left: the entries pending, the bytes taken, and what the
+// reading says the block holds.
 struct ReadResult {
-    std::vector<std::string> positionSets;
     std::vector<Entry> entries;
     std::size_t consumed;
     std::vector<std::int32_t> readSizes;
@@ -29,13 +29,11 @@ struct ReadResult {
 };
 
 ReadResult Read(const Bytes& block) {
-    HostDouble host;
-    PositionAccessor position;
-    position.Attach(&host);
     PendingList pending;
     BlockInputStream input(block);
-    const BlockReading reading = ReadSavedBlock(input, position, pending);
-    return {host.CallsNamed("SetPosition"), EntriesOf(pending), input.offset, input.readSizes, reading};
+    BlockReading reading = ReadBlockStart(input);
+    ReadBlockRecords(input, pending, reading);
+    return {EntriesOf(pending), input.offset, input.readSizes, reading};
 }
 
 using SavedBlock = MachineTest;
@@ -59,7 +57,7 @@ TEST_F(SavedBlock, ReadingFollowsTheVersionAndEndsAtTheFirstCountBelowOne) {
     struct Case {
         const char* name;
         Bytes block;
-        std::vector<std::string> positionSets;
+        std::optional<std::int32_t> position;
         std::vector<Entry> entries;
         std::size_t consumed;
         End end;
@@ -75,11 +73,11 @@ TEST_F(SavedBlock, ReadingFollowsTheVersionAndEndsAtTheFirstCountBelowOne) {
          kVersionAlone},
         {"most negative version", Block().Version(INT_MIN).Record("Kick", 1).Terminator().bytes, {}, {}, 4, kVersion,
          kVersionAlone},
-        {"1001 without records", {0xE9, 0x03, 0, 0, 0x78, 0x56, 0x34, 0x12, 0, 0, 0, 0}, {"SetPosition(305419896)"}, {},
+        {"1001 without records", {0xE9, 0x03, 0, 0, 0x78, 0x56, 0x34, 0x12, 0, 0, 0, 0}, 305419896, {},
          12, kCount, {4, 4, 4}},
-        {"the worked example", kWorkedExample, {"SetPosition(16)"}, {{Stored("Kick"), 1}}, 22, kCount,
+        {"the worked example", kWorkedExample, 16, {{Stored("Kick"), 1}}, 22, kCount,
          {4, 4, 4, 5, 1, 4}},
-        {"a negative position passes unchanged", Block().Version().Pos(-5).Terminator().bytes, {"SetPosition(-5)"}, {},
+        {"a negative position passes unchanged", Block().Version().Pos(-5).Terminator().bytes, -5, {},
          12, kCount, {4, 4, 4}},
         {"1000 has no position", Block().Version(1000).Record("Kick", 1).Terminator().bytes, {}, {{Stored("Kick"), 1}},
          18, kCount, {4, 4, 5, 1, 4}},
@@ -90,12 +88,12 @@ TEST_F(SavedBlock, ReadingFollowsTheVersionAndEndsAtTheFirstCountBelowOne) {
          {{Stored("Kick"), 1}}, 18, kCount, {4, 4, 5, 1, 4}},
         {"count -1 ends the records",
          Block().Version().Pos(3).Record("Kick", 1).Raw({0xFF, 0xFF, 0xFF, 0xFF}).Record("Snare", 2).Terminator().bytes,
-         {"SetPosition(3)"}, {{Stored("Kick"), 1}}, 22, kCount, {4, 4, 4, 5, 1, 4}},
+         3, {{Stored("Kick"), 1}}, 22, kCount, {4, 4, 4, 5, 1, 4}},
         {"most negative count ends the records",
          Block().Version(1000).Record("Kick", 1).Word(INT_MIN).Record("Snare", 2).bytes, {}, {{Stored("Kick"), 1}}, 18,
          kCount, {4, 4, 5, 1, 4}},
         {"bytes after the terminator are not read", Block().Version().Pos(0).Terminator().Record("Kick", 1).bytes,
-         {"SetPosition(0)"}, {}, 12, kCount, {4, 4, 4}},
+         0, {}, 12, kCount, {4, 4, 4}},
         {"equal names stay two entries in stored order",
          Block().Version(1000).Record("Kick", 1).Record("Snare", 2).Record("Kick", 3).Terminator().bytes, {},
          {{Stored("Kick"), 1}, {Stored("Snare"), 2}, {Stored("Kick"), 3}}, 4 + 10 + 11 + 10 + 4, kCount,
@@ -106,21 +104,20 @@ TEST_F(SavedBlock, ReadingFollowsTheVersionAndEndsAtTheFirstCountBelowOne) {
         {"bytes after a name's zero are kept",
          Block().Version(1000).RecordDeclaring(7, std::string("Kick\0ab", 7), 5).Terminator().bytes, {},
          {{std::string("Kick\0ab", 7), 5}}, 20, kCount, {4, 4, 7, 1, 4}},
-        {"data ending after the position", Block().Version().Pos(6).bytes, {"SetPosition(6)"}, {}, 8, kCount,
+        {"data ending after the position", Block().Version().Pos(6).bytes, 6, {}, 8, kCount,
          {4, 4, 4}},
-        {"data ending after version 1001 sets position 0", Block().Version().bytes, {"SetPosition(0)"}, {}, 4, kCount,
+        {"data ending after version 1001 reads position 0", Block().Version().bytes, 0, {}, 4, kCount,
          {4, 4, 4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ReadResult result = Read(c.block);
-        EXPECT_EQ(result.positionSets, c.positionSets);
+        EXPECT_EQ(result.reading.position, c.position);
         EXPECT_EQ(result.entries, c.entries);
         EXPECT_EQ(result.consumed, c.consumed);
         EXPECT_EQ(result.reading.end, c.end) << "expected to end " << EndName(c.end) << ", seen ending "
                                              << EndName(result.reading.end);
         EXPECT_EQ(result.reading.records, c.entries.size());
-        EXPECT_EQ(result.reading.positionSet, !c.positionSets.empty());
         EXPECT_EQ(result.readSizes, c.reads) << "the reads, up to the value that ended the reading";
     }
 }
@@ -175,13 +172,13 @@ TEST_F(SavedBlock, ABlockCutAnywhereEndsTheReading) {
         EXPECT_LE(result.readSizes.size(), fullReads);
 
         // Version bytes E9 03 00 00: a single byte reads as 233, two or more as 1001.
-        std::vector<std::string> positionSets;
+        std::optional<std::int32_t> position;
         if (cut >= 2) {
             std::uint32_t partial = 0;
             for (std::size_t i = 4; i < std::min<std::size_t>(cut, 8); ++i) partial |= std::uint32_t{block[i]} << (8 * (i - 4));
-            positionSets.push_back("SetPosition(" + std::to_string(static_cast<std::int32_t>(partial)) + ")");
+            position = static_cast<std::int32_t>(partial);
         }
-        EXPECT_EQ(result.positionSets, positionSets);
+        EXPECT_EQ(result.reading.position, position);
 
         std::vector<Entry> entries;
         std::size_t start = 8;

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "persist/saved_block.h"
+#include "persist/block/block_format.h"
 #include "tools/blockcheck/block_cursor.h"
 
 namespace blockcheck {

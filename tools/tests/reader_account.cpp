@@ -1,9 +1,9 @@
 #include "tools/tests/reader_account.h"
 
 #include "host_kit/block.h"
-#include "persist/pending_list.h"
-#include "persist/position_accessor.h"
-#include "persist/saved_block.h"
+#include "persist/block/block_reader.h"
+#include "persist/pending/pending_list.h"
+#include "persist/song/position_accessor.h"
 #include "tests/support/host_double.h"
 
 namespace reader_account {
@@ -54,7 +54,9 @@ Reading MachineReading(const std::vector<std::uint8_t>& bytes) {
     position.Attach(&host);
     PendingList pending;
     BlockInputStream input(bytes);
-    const BlockReading reading = ReadSavedBlock(input, position, pending);
+    BlockReading reading = ReadBlockStart(input);
+    if (reading.position) position.Set(*reading.position);  // as init sets it, before the records
+    ReadBlockRecords(input, pending, reading);
     return {reading.version, host.CallsNamed("SetPosition"), EntriesOf(pending), EndName(reading.end), input.offset};
 }
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "host_kit/block.h"
-#include "persist/saved_block.h"
+#include "persist/block/block_format.h"
 #include "tools/blockcheck/block_decode.h"
 #include "tools/tests/reader_account.h"
 

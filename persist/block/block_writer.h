@@ -1,7 +1,7 @@
-// The one writer of the saved block, beside its reader (persist/saved_block.h): a
-// full block is its start, its records and its end; a host that reports version 0
-// gets the empty block. Each value is one Write of the host's stream, as the
-// reader takes them.
+// The one writer of the saved block (its format: block_format.h), beside its one
+// reader (block_reader.h): a full block is its start, its records and its end; a
+// host that reports version 0 gets the empty block. Each value is one Write of the
+// host's stream, as the reader takes them.
 #pragma once
 
 #include <cstdint>

@@ -17,7 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "persist/entry_arena.h"
+#include "persist/pending/entry_arena.h"
 
 class PendingWalk {
 public:

@@ -1,4 +1,4 @@
-#include "persist/machine_lookup.h"
+#include "persist/song/machine_lookup.h"
 
 #include <cstring>
 

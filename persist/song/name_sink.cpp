@@ -1,10 +1,10 @@
-#include "persist/name_sink.h"
+#include "persist/song/name_sink.h"
 
 #include <cstring>
 
 #include "host/host_services.h"
-#include "persist/block_writer.h"
-#include "persist/pending_list.h"
+#include "persist/block/block_writer.h"
+#include "persist/pending/pending_list.h"
 
 void NameSink::Measure(HostServices& services) noexcept {
     namesCheckable_ = true;

@@ -1,6 +1,6 @@
-#include "persist/name_index.h"
+#include "persist/pending/name_index.h"
 
-#include "persist/heap_array.h"
+#include "persist/pending/heap_array.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "persist/saved_block.h"
+#include "persist/block/block_format.h"
 
 class HostServices;
 class PendingList;

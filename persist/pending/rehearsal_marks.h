@@ -5,7 +5,7 @@
 // whatever keeps marks must then forget the old ones.
 #pragma once
 
-#include "persist/entry_arena.h"
+#include "persist/pending/entry_arena.h"
 
 class RehearsalMarks {
 public:

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <new>
 
-#include "persist/pending_entry.h"
+#include "persist/pending/pending_entry.h"
 
 // A quick key of a name: its length and its last four bytes, where the names of one
 // song most often differ ("Machine 1", "Machine 2").

@@ -1,11 +1,11 @@
 // Reads and sets the host position: through the host's services on hosts of version
-// 2 and later, at a fixed place in the host's memory on older ones. A host that sets
-// its position itself after every load is read through its services and never set.
+// 2 and later, at a fixed place in the host's memory on older ones. Whether a
+// position is set at all is init's to decide, from what it learnt of the host.
 #pragma once
 
 #include <cstdint>
 
-#include "persist/host_memory.h"
+#include "persist/song/host_memory.h"
 
 class HostServices;
 
@@ -21,20 +21,14 @@ public:
 
     // From now on the position goes through the services.
     void Attach(HostServices* services) noexcept { services_ = services; }
-    // From now on the position is read through the services and never set.
-    void AttachReadOnly(HostServices* services) noexcept {
-        services_ = services;
-        setsPosition_ = false;
-    }
 
     std::int32_t Get() const noexcept;
-    // True when the host's position is now this one. False when it is never set here,
-    // or when the host has no memory at the fixed place (or not one it lets be written).
+    // True when the host's position is now this one. False when the host has no
+    // memory at the fixed place (or not one it lets be written).
     bool Set(std::int32_t position) noexcept;
 
 private:
     HostAddress fixedPlace_ = 0;
     bool fixedPlaceKnown_ = false;  // false when the host has no memory at the pointer's address
     HostServices* services_ = nullptr;
-    bool setsPosition_ = true;
 };

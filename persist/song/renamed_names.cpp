@@ -1,11 +1,11 @@
-#include "persist/renamed_names.h"
+#include "persist/song/renamed_names.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "host/host_services.h"
 #include "persist/heap.h"
-#include "persist/pending_list.h"
+#include "persist/pending/pending_list.h"
 
 std::size_t CopyRenamed(HostServices& services, const PendingList& stored, PendingList& renamed) noexcept {
     // From the heap: a buffer this size has no place on the stack of a host's thread.

@@ -33,7 +33,7 @@ public:
     // machine is a record that FindMachine has just given.
     std::uint8_t Read(HostMachine* machine) const noexcept {
         if (way_ == Way::HostCalls) return services_->IsMachineMuted(machine) ? 1 : 0;
-        return ByteOf(machine);
+        return MuteByteAt(machine, byteOffset_);
     }
     // Through the host's calls, only a state that differs is set: setting the same
     // state again would mark the song as changed for nothing.
@@ -42,17 +42,13 @@ public:
             const bool muted = mute != 0;
             if (services_->IsMachineMuted(machine) != muted) services_->MuteMachine(machine, muted);
         } else {
-            ByteOf(machine) = mute;
+            MuteByteAt(machine, byteOffset_) = mute;
         }
     }
 
 private:
     constexpr MuteAccess(Way way, HostServices* services, std::ptrdiff_t byteOffset) noexcept
         : way_(way), services_(services), byteOffset_(byteOffset) {}
-
-    std::uint8_t& ByteOf(HostMachine* machine) const noexcept {
-        return reinterpret_cast<std::uint8_t*>(machine)[byteOffset_];
-    }
 
     Way way_ = Way::RecordByte;
     HostServices* services_ = nullptr;                 // HostCalls only

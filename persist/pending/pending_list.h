@@ -1,29 +1,29 @@
 // The entries read from a saved block and not yet applied, in stored order.
 //
 // A host lists its machines mostly in the order in which they were saved, so a walk
-// of a listing follows stored order (persist/pending_walk.h) for as long as the listing
-// keeps to it, and goes on through an index by name (persist/name_index.h) once it
-// leaves that order for good: a song listed in stored order costs one comparison per
-// machine, one listed in any order the same per machine as any other.
+// of a listing follows stored order (pending_walk.h) for as long as the listing keeps
+// to it, and goes on through an index by name (name_index.h) once it leaves that
+// order for good: a song listed in stored order costs one comparison per machine,
+// one listed in any order the same per machine as any other.
 //
 // A save before the restore rehearses it: each listing takes an entry exactly as the
-// restore would, but for that rehearsal only (persist/rehearsal_marks.h), so the
-// restore that follows finds every entry in place.
+// restore would, but for that rehearsal only (rehearsal_marks.h), so the restore that
+// follows finds every entry in place.
 //
-// The entries of one load lie in one arena (persist/entry_arena.h), and every table
-// comes from the C heap: no allocation raises, and one that fails leaves the list as
-// it was.
+// The entries of one load lie in one arena (entry_arena.h), and every table comes
+// from the C heap: no allocation raises, and one that fails leaves the list as it
+// was.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 
-#include "persist/entry_arena.h"
-#include "persist/name_index.h"
-#include "persist/pending_entry.h"
-#include "persist/pending_walk.h"
-#include "persist/rehearsal_marks.h"
+#include "persist/pending/entry_arena.h"
+#include "persist/pending/name_index.h"
+#include "persist/pending/pending_entry.h"
+#include "persist/pending/pending_walk.h"
+#include "persist/pending/rehearsal_marks.h"
 
 class PendingList {
 public:

@@ -1,9 +1,4 @@
-#include "persist/pending_list.h"
-
-#include "persist/saved_block.h"
-
-// The reader's names all fit an entry: a count it takes is never refused for its size.
-static_assert(kNameSizeLimit <= EntryArena::kLongestName, "a stored name's length fits an entry's 24 bits");
+#include "persist/pending/pending_list.h"
 
 std::optional<std::uint8_t> PendingList::Consume(const char* listedName) noexcept {
     return Take(restore_, listedName);

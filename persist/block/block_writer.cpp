@@ -1,7 +1,7 @@
-#include "persist/block_writer.h"
+#include "persist/block/block_writer.h"
 
 #include "host/data_streams.h"
-#include "persist/saved_block.h"
+#include "persist/block/block_format.h"
 
 void WriteBlockStart(DataOutput& output, std::int32_t position) noexcept {
     WriteWord(output, kBlockVersion);

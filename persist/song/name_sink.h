@@ -14,9 +14,9 @@
 #include <cstdint>
 
 #include "host/data_streams.h"
-#include "persist/left_out_names.h"
-#include "persist/machine_lookup.h"
-#include "persist/mute_access.h"
+#include "persist/song/left_out_names.h"
+#include "persist/song/machine_lookup.h"
+#include "persist/song/mute_access.h"
 
 class HostServices;
 class PendingList;

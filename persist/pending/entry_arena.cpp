@@ -1,8 +1,8 @@
-#include "persist/entry_arena.h"
+#include "persist/pending/entry_arena.h"
 
 #include <bit>
 
-#include "persist/heap_array.h"
+#include "persist/pending/heap_array.h"
 
 static_assert(std::endian::native == std::endian::little, "a name's first zero is the lowest byte of a word");
 

@@ -1,4 +1,4 @@
-#include "persist/position_accessor.h"
+#include "persist/song/position_accessor.h"
 
 #include "host/host_services.h"
 
@@ -19,7 +19,6 @@ std::int32_t PositionAccessor::Get() const noexcept {
 
 bool PositionAccessor::Set(std::int32_t position) noexcept {
     if (services_) {
-        if (!setsPosition_) return false;
         services_->SetPosition(position);
         return true;
     }

@@ -1,5 +1,5 @@
 // Host memory checked with VirtualQuery before every access.
-#include "persist/host_memory.h"
+#include "persist/song/host_memory.h"
 
 #include <windows.h>
 
