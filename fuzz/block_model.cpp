@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "fuzz/fuzz_host.h"
-#include "persist/pending_list.h"
+#include "persist/pending/pending_list.h"
 #include "tools/blockcheck/block_decode.h"
 
 BlockModel ReadBlockModel(std::span<const std::uint8_t> block) {

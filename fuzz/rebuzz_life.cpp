@@ -21,7 +21,7 @@
 #include "machine/host_windows.h"
 #include "machine/keeper_machine.h"
 #include "machine/machine_name.h"
-#include "persist/renamed_names.h"
+#include "persist/song/renamed_names.h"
 #include "tests/support/fake_heap.h"
 #include "tests/support/keeper_machine_probe.h"
 
@@ -358,7 +358,7 @@ void RunInReBuzz(std::span<const std::uint8_t> input) {
     FuzzInput block(input);
     Tell(story, "init with the input as the block: " + std::to_string(model.entries.size()) + " stored records");
     machine->Init(&block);
-    Require(KeeperMachineProbe::Profile(*machine).rebuzz && KeeperMachineProbe::MuteAccessUsed(*machine) == MuteAccess::Way::HostCalls,
+    Require(KeeperMachineProbe::Profile(*machine).restore == HostProfile::Restore::OnImportFinished && KeeperMachineProbe::MuteAccessUsed(*machine) == MuteAccess::Way::HostCalls,
             "the machine takes the host for ReBuzz, by its engine's window, and reaches mute states through its calls");
     Require(KeeperMachineProbe::HostVersionField(*machine) == ReBuzzFuzzHost::kVersion, "init learns ReBuzz's version");
     Require(KeeperMachineProbe::Reading(*machine).records == model.entries.size(), "the reading counts the records it kept");
