@@ -147,10 +147,12 @@ check-windows: dll
 	+@$(STEP) $(LOGS)/windows.log "building the Windows tests" $(call build,windows,windows)
 	xvfb-run -a ctest --preset windows
 
-# Each example of the README that starts with "$ " runs as written, from the top of
-# the tree, and must print what the README shows.
+# Each example of README.md and of the guides in docs/ that starts with "$ " runs as
+# written, from the top of the tree, and must print what the file shows; every link
+# of those files and of BENCHMARKS.md must lead to a file and heading of the tree.
+# It lists each file it ran.
 check-readme: dist block-check
-	tools/tests/readme_examples.py README.md
+	tools/tests/readme_examples.py README.md BENCHMARKS.md $(sort $(wildcard docs/*.md))
 
 check-reproducible: setup
 	tools/check_reproducible.py

@@ -1,18 +1,25 @@
 #!/usr/bin/python3
-"""Runs the command examples of a README as they are written and checks that each
-prints what the README shows under it.
+"""Runs the command examples of READMEs and guides as they are written, checks that
+each prints what the file shows under it, and that every relative link of the files
+leads somewhere.
 
-usage: tools/tests/readme_examples.py [--seconds N] [README.md]
+usage: tools/tests/readme_examples.py [--seconds N] [FILE.md...]
   --seconds N  the time each command has (default 60)
+  FILE.md      the files, read in the order given (default README.md)
 An example is a fenced block whose lines starting with "$ " are commands; the lines
 up to the next command or the end of the block are what the command prints, its
-standard output and error together. Each command runs with sh from the folder of
-the README; an example that ends in "(exit N)" must give that exit status, the
-others 0. Each command has 60 seconds (--seconds) and may print 1 MiB: past either
-it is stopped, with everything it started, and fails, named with its line.
-Exit status 0 when every example holds; 1 when one does not, or for a README it
-cannot take (no such file, a folder, a binary file, one larger than 16 MiB, no
-example in it); 2 for a wrong call."""
+standard output and error together. Each command runs with sh from the folder where
+this tool was started (make check-readme starts it at the top of the tree); an
+example that ends in "(exit N)" must give that exit status, the others 0. Each
+command has 60 seconds (--seconds) and may print 1 MiB: past either it is stopped,
+with everything it started, and fails, named with its line. A link outside code,
+[text](path) or [text](path#heading), must lead to a file or folder, counted from
+the folder of the file that holds it, and its #heading to a heading of that Markdown
+file, as GitHub names a heading's anchor; a link with a scheme (https:) is not
+followed. It ends with one line for each file it ran, and the sum.
+Exit status 0 when every example holds and every link leads somewhere; 1 when one
+does not, or for a file it cannot take (no such file, a folder, a binary file, one
+larger than 16 MiB, no example in any file given); 2 for a wrong call."""
 
 import os
 import re
@@ -21,6 +28,7 @@ import signal
 import subprocess
 import sys
 import time
+import urllib.parse
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import bounded_file  # noqa: E402
@@ -28,7 +36,7 @@ from tool_main import BadInput, UsageError, run  # noqa: E402
 
 FENCE = re.compile(r"^```")
 EXIT = re.compile(r"^\(exit (\d+)\)$")
-# What one example may take: no example of this README comes near either.
+# What one example may take: no example of these files comes near either.
 EXAMPLE_SECONDS = 60
 EXAMPLE_OUTPUT = bounded_file.MiB
 EXAMPLE_AFTERMATH = 2
@@ -59,6 +67,75 @@ def examples(text):
             else:
                 current[2].append(line)
     return [(number, command, expected, status[0]) for number, command, expected, status in result]
+
+
+# A link of Markdown, [text](target) or [text](target "title"), and an inline code
+# span, whose brackets are text, not a link.
+LINK = re.compile(r"\[(?:[^\]\\]|\\.)*\]\(([^)\s]+)(?:\s+\"[^\"]*\")?\)")
+CODE_SPAN = re.compile(r"`[^`\n]*`")
+HEADING = re.compile(r"^#{1,6}\s+(.*?)\s*#*\s*$")
+SCHEME = re.compile(r"^[A-Za-z][A-Za-z0-9+.-]*:")
+
+
+def outside_fences(text):
+    """(line number, line) for each line of the text that is not inside a fence."""
+    inside = False
+    for number, line in enumerate(text.splitlines(), 1):
+        if FENCE.match(line):
+            inside = not inside
+        elif not inside:
+            yield number, line
+
+
+def links(text):
+    """(line number, target) for each link of the text, outside fences and code spans;
+    a link's text may go on over the next line."""
+    lines = [""] * len(text.splitlines())
+    for number, line in outside_fences(text):
+        lines[number - 1] = CODE_SPAN.sub("", line)
+    prose = "\n".join(lines)
+    return [(prose.count("\n", 0, match.start()) + 1, match.group(1)) for match in LINK.finditer(prose)]
+
+
+def anchors(text):
+    """The anchors that GitHub gives the headings of a Markdown text: the heading's
+    words in lower case, links read as their text, every character but letters,
+    digits, "-", "_" and blanks left out, each blank a "-"; a repeated anchor has
+    "-1", "-2" after it."""
+    found = set()
+    for _, line in outside_fences(text):
+        heading = HEADING.match(line)
+        if heading is None:
+            continue
+        words = re.sub(r"\[([^\]]*)\]\([^)]*\)", r"\1", heading.group(1)).lower()
+        anchor = re.sub(r"[^\w\- ]", "", words).replace(" ", "-")
+        repeated = anchor
+        count = 0
+        while repeated in found:
+            count += 1
+            repeated = f"{anchor}-{count}"
+        found.add(repeated)
+    return found
+
+
+def broken(target, readme, text):
+    """Why the link target of the file readme (whose text is text) leads nowhere, or None."""
+    path, _, anchor = target.partition("#")
+    path = urllib.parse.unquote(path)
+    if not path:
+        return None if urllib.parse.unquote(anchor) in anchors(text) else f"no heading #{anchor} in {readme}"
+    full = os.path.join(os.path.dirname(readme), path)
+    if not os.path.exists(full):
+        return "no such file"
+    if not anchor:
+        return None
+    if not path.endswith(".md") or not os.path.isfile(full):
+        return f"#{anchor} after a file that is not Markdown: it has no headings to lead to"
+    try:
+        heads = anchors(bounded_file.read_text(full, bounded_file.README))
+    except BadInput as error:
+        return str(error)
+    return None if urllib.parse.unquote(anchor) in heads else f"no heading #{anchor} in {path}"
 
 
 def shown(lines):
@@ -124,35 +201,54 @@ def main(argv):
     for arg in args:
         if arg.startswith("-"):
             raise UsageError(f"unknown option {arg}")
-    if len(args) > 1:
-        raise UsageError(f"give one README, not {len(args)}")
-    readme = args[0] if args else "README.md"
-    text = bounded_file.read_text(readme, bounded_file.README)
-    found = examples(text)
-    if not found:
-        raise BadInput(f"{readme} holds no example (a fenced line starting with \"$ \")")
+    readmes = args or ["README.md"]
+    # Every file is read, and found to hold an example, before any command runs.
+    texts = [bounded_file.read_text(readme, bounded_file.README) for readme in readmes]
+    found = [examples(text) for text in texts]
+    if not any(found):
+        if len(readmes) == 1:
+            raise BadInput(f"{readmes[0]} holds no example (a fenced line starting with \"$ \")")
+        raise BadInput(f"none of {', '.join(readmes)} holds an example (a fenced line starting with \"$ \")")
 
-    folder = os.path.dirname(os.path.abspath(readme))
+    folder = os.getcwd()
     faults = 0
-    for number, command, expected, status in found:
-        returncode, printed, stopped = run_example(command, folder, seconds)
-        seen = printed.splitlines()
-        if stopped is None and seen == expected and returncode == status:
-            print(f"held: {readme}:{number}: $ {command}", flush=True)
-            continue
-        faults += 1
-        print(f"FAILED: {readme}:{number}: $ {command}")
-        if stopped is not None:
-            print(f"  {stopped}")
-        elif returncode != status:
-            print(f"  exit status {returncode}, the README gives {status}")
-        if seen != expected:
-            print("  the README shows:")
-            print(shown(expected), end="")
-            print("  the command printed:")
-            print(shown(seen), end="")
-    print(f"README examples: {'FAILED' if faults else 'PASSED'}, {len(found)} examples, {faults} failed")
-    return 1 if faults else 0
+    dead = 0
+    linked = 0
+    ran = []
+    for readme, text, its_examples in zip(readmes, texts, found):
+        for number, command, expected, status in its_examples:
+            returncode, printed, stopped = run_example(command, folder, seconds)
+            seen = printed.splitlines()
+            if stopped is None and seen == expected and returncode == status:
+                print(f"held: {readme}:{number}: $ {command}", flush=True)
+                continue
+            faults += 1
+            print(f"FAILED: {readme}:{number}: $ {command}")
+            if stopped is not None:
+                print(f"  {stopped}")
+            elif returncode != status:
+                print(f"  exit status {returncode}, the file gives {status}")
+            if seen != expected:
+                print(f"  {readme} shows:")
+                print(shown(expected), end="")
+                print("  the command printed:")
+                print(shown(seen), end="")
+        its_links = [(number, target) for number, target in links(text) if not SCHEME.match(target)]
+        linked += len(its_links)
+        for number, target in its_links:
+            why = broken(target, readme, text)
+            if why is not None:
+                dead += 1
+                print(f"BROKEN LINK: {readme}:{number}: {target}: {why}")
+        ran.append(f"ran {readme}: {len(its_examples)} example{'' if len(its_examples) == 1 else 's'}, "
+                   f"{len(its_links)} link{'' if len(its_links) == 1 else 's'}")
+    for line in ran:
+        print(line)
+    examples_run = sum(len(its_examples) for its_examples in found)
+    print(f"README examples: {'FAILED' if faults or dead else 'PASSED'}, "
+          f"{examples_run} example{'' if examples_run == 1 else 's'} in "
+          f"{len(readmes)} file{'' if len(readmes) == 1 else 's'}, {faults} failed; {linked} links, {dead} broken")
+    return 1 if faults or dead else 0
 
 
 if __name__ == "__main__":
