@@ -75,7 +75,7 @@ add_test(NAME symbolize COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/
 # The check of the built file on the DLL as built, beside its .debug file and alone,
 # and on damaged copies of it.
 add_test(NAME check_dll COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/tests/check_dll_test.py ${KEEPER_DLL})
-# The DLL's sizes that README.md and BENCHMARKS.md give, held to the DLL as built.
+# The DLL's sizes that docs/release.md and BENCHMARKS.md give, held to the DLL as built.
 add_test(NAME release_figures
          COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/tests/release_figures.py ${KEEPER_DLL} ${CMAKE_SOURCE_DIR})
 # After the display test of tools/, which comes first.

@@ -25,7 +25,8 @@ class Kind:
         self.limit = limit
 
 
-# This tree's README.md is about 50 KB and the musicians' README.txt 11 KB.
+# The longest of this tree's READMEs and guides, BENCHMARKS.md, is about 25 KB; the
+# musicians' README.txt is 16 KB.
 README = Kind("a README", 16 * MiB)
 LICENCE = Kind("a licence", 16 * MiB)
 # The release DLL is about 50 KB and the linker's unstripped one about 0.5 MB.

@@ -4,12 +4,12 @@
 # not there, for a long path, for files it must not read (a device, a pipe, a huge
 # file, a Windows device name), for a path that is not ASCII, for a session that
 # checks nothing, for a machine that makes calls that it never makes on the original
-# host, and the run that the README shows. Each case is one run of the demo host,
+# host, and the run that docs/demo.md shows. Each case is one run of the demo host,
 # checked by run_case.cmake in a fresh folder of its own.
 #   EMULATOR, DEMO_HOST, DLL   how to run the demo host, and the machine's DLL
 #   DEBUG_FILE                 the DLL's .debug file, a file that is not a loadable DLL
 #   STRAY_CALL_DLL             a machine that calls the service at the song position
-#   XVFB_RUN                   xvfb-run, for the README's run on a display of its own
+#   XVFB_RUN                   xvfb-run, for docs/demo.md's run on a display of its own
 #   SESSIONS                   the folder of the test sessions
 #   WORK                       a folder for the cases' own folders
 #   RUN_CASE                   run_case.cmake
@@ -164,7 +164,7 @@ foreach(call "46;1" "93;1" "121;1" "122;1" "45;1" "34;0" "48;0")
     "-DSTDOUT_MATCH=${verdict}" -DSTDERR_EMPTY=ON -DNO_FILES=ON)
 endforeach()
 
-# The run that the README shows, on a display of its own that ends with it, in the
+# The run that docs/demo.md shows, on a display of its own that ends with it, in the
 # one Wine prefix that every test shares (WINEPREFIX, or build/wineprefix): nothing on
 # stderr (no broken X connection of Wine's desktop, since --wait lets Wine's own
 # processes end first), and without --blocks the block file in the folder it was

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""The Hosts table of README.md and the shorter one of the musicians' README.txt
-say the same: the same hosts in the same order, the same number of columns, and in
-each cell the same verdict (yes, no, not needed, not tried), which README.md's cell
-opens with and README.txt's cell holds before its note's number. Letters with
+"""The Hosts table of README.md, the whole cells of docs/hosts.md and the shorter
+table of the musicians' README.txt say the same: the same hosts in the same order,
+the same columns, and in each cell the same verdict (yes, no, not needed, not
+tried), which README.md's cell opens with, docs/hosts.md's item opens with after its
+column's name, and README.txt's cell holds before its note's number. Letters with
 accents count as without (README.txt is ASCII: "Buze" for "Buzé").
 Usage: hosts_tables_test.py SOURCE_DIR"""
 
@@ -32,6 +33,17 @@ def markdown_table(text):
     return [row for row in cells if not all(set(cell) <= {"-", ":"} for cell in row)]
 
 
+def host_sections(text):
+    """(host, [(column, cell)]) for each "## HOST" section of docs/hosts.md, from the
+    items "- COLUMN: CELL" that open its lines; an item's own lines after the first
+    belong to its cell."""
+    sections = []
+    for part in re.finditer(r"^## ([^\n]+)\n(.*?)(?=^## |\Z)", text, re.MULTILINE | re.DOTALL):
+        items = re.findall(r"^- ([^:\n]+): (.*)$", part.group(2), re.MULTILINE)
+        sections.append((part.group(1).strip(), items))
+    return sections
+
+
 def text_table(text):
     """The rows of the table under "Hosts" in README.txt: its columns where the
     dashes under the heading stand, the rows after them up to a blank line."""
@@ -56,7 +68,8 @@ def main(argv):
     source = argv[1]
     readme_md = bounded_file.read_text(os.path.join(source, "README.md"), bounded_file.README)
     readme_txt = bounded_file.read_text(os.path.join(source, "tools", "release", "README.txt"), bounded_file.README)
-    print(f"hosts tables: {source}/README.md against {source}/tools/release/README.txt")
+    hosts_md = bounded_file.read_text(os.path.join(source, "docs", "hosts.md"), bounded_file.README)
+    print(f"hosts tables: {source}/README.md against {source}/docs/hosts.md and {source}/tools/release/README.txt")
     faults = []
     long_table = markdown_table(readme_md)
     short_table = text_table(readme_txt)
@@ -81,6 +94,24 @@ def main(argv):
                 faults.append(f"README.md, {host}, {header[column]}: the cell opens with no verdict: {long_cell[:60]!r}")
             elif opened.group(1) != said:
                 faults.append(f"{host}, {header[column]}: README.md says {opened.group(1)!r}, README.txt {said!r}")
+
+    sections = host_sections(hosts_md)
+    if [host for host, _ in sections] != [row[0] for row in rows]:
+        faults.append(f"the hosts differ: README.md has {[row[0] for row in rows]}, "
+                      f"docs/hosts.md's sections {[host for host, _ in sections]}")
+    for row, (host, items) in zip(rows, sections):
+        if [column for column, _ in items] != header[1:]:
+            faults.append(f"docs/hosts.md, {host}: its items name {[column for column, _ in items]}, "
+                          f"README.md's columns are {header[1:]}")
+            continue
+        for column, (long_cell, (_, whole_cell)) in enumerate(zip(row[1:], items), 1):
+            opened, whole = VERDICT.match(long_cell), VERDICT.match(whole_cell)
+            if whole is None:
+                faults.append(f"docs/hosts.md, {host}, {header[column]}: the item opens with no verdict: "
+                              f"{whole_cell[:60]!r}")
+            elif opened is not None and opened.group(1) != whole.group(1):
+                faults.append(f"{host}, {header[column]}: README.md says {opened.group(1)!r}, "
+                              f"docs/hosts.md {whole.group(1)!r}")
     return report(faults, "hosts tables", f"{len(rows)} hosts")
 
 

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
-"""The sizes that README.md and BENCHMARKS.md give for the DLL as it ships, held to the
-DLL as built: each figure is in KB (1024 bytes), rounded to the nearest whole one.
-README.md: the release table's "stripped: N KB, of which M KB are the skin" (the skin
-is the .rsrc section). BENCHMARKS.md, "Size of the release": "stripped: N KB", and each
+"""The sizes that docs/release.md and BENCHMARKS.md give for the DLL as it ships, held to
+the DLL as built: each figure is in KB (1024 bytes), rounded to the nearest whole one.
+docs/release.md: the release table's "stripped: N KB, of which M KB are the skin" (the
+skin is the .rsrc section). BENCHMARKS.md, "Size of the release": "stripped: N KB", and each
 row of its table, whose first cell names one section or several (their sizes added up)
 and whose second gives their size in memory.
 Usage: release_figures.py DLL SOURCE_DIR"""
@@ -35,7 +35,7 @@ def size_of_release(text):
 
 def main(argv):
     dll, source = argv[1], argv[2]
-    print(f"release_figures: {dll} against {source}/README.md and {source}/BENCHMARKS.md")
+    print(f"release_figures: {dll} against {source}/docs/release.md and {source}/BENCHMARKS.md")
     data = bounded_file.read(dll, bounded_file.DLL)
     file_size = len(data)
     sections = section_sizes(pefile.PE(data=data))
@@ -47,13 +47,13 @@ def main(argv):
         if stated != kb(size):
             faults.append(f"{where}: {what} is {stated} KB, but the DLL's is {size} bytes: write {kb(size)} KB")
 
-    readme = bounded_file.read_text(os.path.join(source, "README.md"), bounded_file.README)
-    found = re.search(r"stripped: (\d+) KB, of which (\d+) KB are the skin", readme)
+    release = bounded_file.read_text(os.path.join(source, "docs", "release.md"), bounded_file.README)
+    found = re.search(r"stripped: (\d+) KB, of which (\d+) KB are the skin", release)
     if found is None:
-        faults.append('README.md: no "stripped: N KB, of which M KB are the skin"')
+        faults.append('docs/release.md: no "stripped: N KB, of which M KB are the skin"')
     else:
-        held("README.md", "the DLL", int(found.group(1)), file_size)
-        held("README.md", "the skin (.rsrc)", int(found.group(2)), sections.get(".rsrc", 0))
+        held("docs/release.md", "the DLL", int(found.group(1)), file_size)
+        held("docs/release.md", "the skin (.rsrc)", int(found.group(2)), sections.get(".rsrc", 0))
 
     part = size_of_release(bounded_file.read_text(os.path.join(source, "BENCHMARKS.md"), bounded_file.README))
     if part is None:
