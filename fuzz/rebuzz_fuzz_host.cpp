@@ -9,7 +9,7 @@
 #include <string>
 
 #include "fuzz/fuzz_host.h"
-#include "host_kit/hex.h"
+#include "kit/hex.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ const ReBuzzFuzzHost* current = nullptr;
 
 std::string ShownName(const std::string& name) {
     constexpr std::size_t kShown = 40;
-    if (name.size() <= kShown) return host_kit::Quoted(name);
-    return host_kit::Quoted(name.substr(0, kShown)) + "... (" + std::to_string(name.size()) + " bytes)";
+    if (name.size() <= kShown) return kit::Quoted(name);
+    return kit::Quoted(name.substr(0, kShown)) + "... (" + std::to_string(name.size()) + " bytes)";
 }
 
 // AddressSanitizer calls this as it reports an error, before the report: a record

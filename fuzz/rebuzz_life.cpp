@@ -15,7 +15,7 @@
 #include "fuzz/block_model.h"
 #include "fuzz/fuzz_host.h"
 #include "fuzz/rebuzz_fuzz_host.h"
-#include "host_kit/block.h"
+#include "kit/block.h"
 #include "machine/about_text.h"
 #include "machine/bounded_text.h"
 #include "machine/host_windows.h"
@@ -228,7 +228,7 @@ void Life::Save() {
     machine_.Save(&output);
     const BlockModel saved = ReadBlockModel(output.bytes);
     Records written;
-    host_kit::Block block;
+    kit::Block block;
     block.Version().Pos(host_.position);
     for (const ModelEntry& entry : saved.entries) {
         written.emplace_back(entry.text, entry.mute);

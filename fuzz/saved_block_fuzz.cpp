@@ -20,7 +20,7 @@
 #include "fuzz/block_model.h"
 #include "fuzz/fuzz_host.h"
 #include "fuzz/rebuzz_life.h"
-#include "host_kit/block.h"
+#include "kit/block.h"
 #include "machine/about_text.h"
 #include "machine/bounded_text.h"
 #include "machine/keeper_machine.h"
@@ -60,7 +60,7 @@ std::vector<std::string> ListedNames(const FuzzHost& host) {
 // The block a save must write: each found machine's byte as the host holds it, or,
 // listing by listing, the byte that the restore still to come is going to give.
 std::vector<std::uint8_t> ExpectedSave(FuzzHost& host, const std::vector<std::optional<std::uint8_t>>& toCome) {
-    host_kit::Block block;
+    kit::Block block;
     if (host.version == 0) return block.Word(0).bytes;
     block.Version().Pos(HostPosition(host));
     for (std::size_t i = 0; i < host.listing.size(); ++i) {

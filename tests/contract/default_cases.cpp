@@ -3,16 +3,16 @@
 #include <cstring>
 #include <vector>
 
-#include "contract_cases.h"
-#include "contract_checks.h"
-#include "host_kit/expect.h"
-#include "host_kit/hex.h"
+#include "kit/expect.h"
+#include "kit/hex.h"
+#include "tests/contract/contract_cases.h"
+#include "tests/contract/contract_checks.h"
 
 namespace contract {
 
-using host_kit::Expect;
-using host_kit::ExpectHolds;
-using host_kit::Hex;
+using kit::Expect;
+using kit::ExpectHolds;
+using kit::Hex;
 
 namespace {
 

@@ -5,23 +5,23 @@
 #include <climits>
 #include <cstring>
 
-#include "allocation_watch.h"
-#include "contract_cases.h"
-#include "contract_checks.h"
-#include "host_kit/expect.h"
-#include "host_kit/hex.h"
+#include "kit/expect.h"
+#include "kit/hex.h"
+#include "tests/contract/allocation_watch.h"
+#include "tests/contract/contract_cases.h"
+#include "tests/contract/contract_checks.h"
 
 namespace contract {
 
-using host_kit::Expect;
-using host_kit::ExpectHolds;
-using host_kit::Hex;
+using kit::Expect;
+using kit::ExpectHolds;
+using kit::Hex;
 
 namespace {
 
 // The text at a word of a record: inside the module and the one expected.
 void ExpectTextAt(const ModuleImage& image, std::uint32_t word, const char* expected, const std::string& what) {
-    Expect(what, host_kit::Quoted(expected), TextInModule(image, word));
+    Expect(what, kit::Quoted(expected), TextInModule(image, word));
 }
 
 }  // namespace

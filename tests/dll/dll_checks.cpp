@@ -1,4 +1,4 @@
-#include "dll_checks.h"
+#include "tests/dll/dll_checks.h"
 
 std::vector<std::uint8_t> ExpectMutesRoundTrip(const KeeperDll& dll, std::int32_t probeAnswer,
                                                std::int32_t version, int muteOffset) {

@@ -1,13 +1,13 @@
 // Hosts below version 2 keep a pointer at address 0x4F01B0, and the position 924
 // bytes past where it points. This program's own image covers that address with the
-// host kit's cover, as such a host's does, so it can store the pointer before each
+// kit's cover, as such a host's does, so it can store the pointer before each
 // CreateMachine and watch the DLL as built read and write the position there. The
 // mute byte is byte 253.
-#include "dll_checks.h"
+#include "tests/dll/dll_checks.h"
 
 #include <cstring>
 
-#include "host_kit/hex.h"
+#include "kit/hex.h"
 
 namespace {
 

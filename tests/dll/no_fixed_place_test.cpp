@@ -10,7 +10,7 @@
 // program, made before the child runs at all: a reservation of our own at 0x4F0000,
 // or nothing mapped there (the child frees that reservation as it starts, and the
 // process heap, made after it, lies elsewhere).
-#include "dll_checks.h"
+#include "tests/dll/dll_checks.h"
 
 #include <cstdio>
 

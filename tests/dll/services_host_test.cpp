@@ -1,7 +1,7 @@
 // Hosts of version 2 and later, driving the DLL as built: the position goes through
 // GetPosition and SetPosition, and the mute byte is byte 233 of a machine's record.
 // This program keeps the default image base, so the old hosts' fixed memory is absent.
-#include "dll_checks.h"
+#include "tests/dll/dll_checks.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "driven_machine.h"
+#include "tests/rebuzz_host/driven_machine.h"
 
-#include "host_kit/raw_call.h"
+#include "kit/raw_call.h"
 
 namespace rebuzz {
 
@@ -10,7 +10,7 @@ void DrivenMachine::Call(const char* name, int position, std::initializer_list<s
 }
 
 void DrivenMachine::ImportFinished(const void* extendedFace) {
-    const CallRecord call = RawThisCall(TableEntry(extendedFace, host_kit::kImportFinished), extendedFace, {});
+    const CallRecord call = RawThisCall(TableEntry(extendedFace, kit::kImportFinished), extendedFace, {});
     stacks_.push_back({"the machine's ImportFinished", call.espDelta, call.clobbered});
 }
 

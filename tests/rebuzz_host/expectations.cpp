@@ -1,13 +1,13 @@
-#include "expectations.h"
+#include "tests/rebuzz_host/expectations.h"
 
 #include <cstring>
 
-#include "host_kit/expect.h"
-#include "host_kit/hex.h"
+#include "kit/expect.h"
+#include "kit/hex.h"
 
 namespace rebuzz {
 
-using namespace host_kit;
+using namespace kit;
 
 namespace {
 

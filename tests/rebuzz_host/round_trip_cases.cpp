@@ -3,17 +3,17 @@
 // process of its own; the blocks go from one to the next through two files.
 #include <string>
 
-#include "cases.h"
-#include "driven_machine.h"
-#include "expectations.h"
-#include "host_kit/block.h"
-#include "host_kit/block_file.h"
-#include "host_kit/expect.h"
-#include "host_kit/streams.h"
-#include "rebuzz_host.h"
-#include "rebuzz_load.h"
+#include "kit/block.h"
+#include "kit/block_file.h"
+#include "kit/expect.h"
+#include "kit/streams.h"
+#include "tests/rebuzz_host/cases.h"
+#include "tests/rebuzz_host/driven_machine.h"
+#include "tests/rebuzz_host/expectations.h"
+#include "tests/rebuzz_host/rebuzz_host.h"
+#include "tests/rebuzz_host/rebuzz_load.h"
 
-using namespace host_kit;
+using namespace kit;
 
 namespace rebuzz {
 

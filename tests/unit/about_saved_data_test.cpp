@@ -63,31 +63,31 @@ TEST_F(About, ABlockItCouldNotUseWholeIsNamed) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"a version below 1000", host_kit::Block().Word(999).Record("Kick", 1).Word(0).bytes, 2,
+        {"a version below 1000", kit::Block().Word(999).Record("Kick", 1).Word(0).bytes, 2,
          {"The song's saved data has version 999, which this machine does not read: nothing was taken from it."}},
-        {"a negative version", host_kit::Block().Word(-1).Word(0).bytes, 0,
+        {"a negative version", kit::Block().Word(-1).Word(0).bytes, 0,
          {"The song's saved data has version -1, which this machine does not read: nothing was taken from it."}},
         {"no data at all: lost", {}, 0, {kEmptyData}},
-        {"the empty block of a version-0 host", host_kit::Block().Word(0).bytes, 2, {kEmptyData}},
-        {"a newer version", host_kit::Block().Word(1002).Record("Kick", 1).Word(0).bytes, 0,
+        {"the empty block of a version-0 host", kit::Block().Word(0).bytes, 2, {kEmptyData}},
+        {"a newer version", kit::Block().Word(1002).Record("Kick", 1).Word(0).bytes, 0,
          {"The song's saved data has version 1002, newer than this machine: it was read as version 1000, without a "
           "position.",
           "The song brought 1 mute state and no position.",
           "The mute states come back as soon as the song starts playing."}},
         {"a stored name above the limit, before the restore",
-         host_kit::Block().Word(1001).Word(7).Record("Kick", 1).Word(kNameSizeLimit + 1).Word(0).bytes, 0,
+         kit::Block().Word(1001).Word(7).Record("Kick", 1).Word(kNameSizeLimit + 1).Word(0).bytes, 0,
          {"The song brought 1 mute state and position 7.",
           "The mute states come back as soon as the song starts playing.",
           "The song's saved data is damaged: a stored name is longer than 64 KiB. Reading stopped there; 1 mute state "
           "before it was used."}},
         {"a stored name above the limit, after the restore",
-         host_kit::Block().Word(1001).Word(7).Record("Kick", 1).Record("Snare", 1).Word(INT_MAX).bytes, 2,
+         kit::Block().Word(1001).Word(7).Record("Kick", 1).Record("Snare", 1).Word(INT_MAX).bytes, 2,
          {"When the song was loaded, this machine set position 7.",
           "When the song started playing, it gave back 2 of 2 stored mute states.",
           "Every stored machine was found in the song.",
           "The song's saved data is damaged: a stored name is longer than 64 KiB. Reading stopped there; 2 mute "
           "states before it were used."}},
-        {"the first stored name above the limit", host_kit::Block().Word(1001).Word(7).Word(kNameSizeLimit + 1).bytes, 0,
+        {"the first stored name above the limit", kit::Block().Word(1001).Word(7).Word(kNameSizeLimit + 1).bytes, 0,
          {"The song brought no mute states and position 7.",
           "The song's saved data is damaged: a stored name is longer than 64 KiB. Reading stopped there; no mute "
           "states before it were used."}},
@@ -126,7 +126,7 @@ TEST_F(About, ReadingThatRanOutOfMemoryIsNamed) {
 
 // The whole text stays inside its buffer, whatever the song holds.
 TEST_F(About, TheWholeTextFitsItsBufferAtItsLongest) {
-    host_kit::Block block;
+    kit::Block block;
     block.Version().Pos(INT_MIN).Record("Kick", 1);
     for (int i = 0; i < 50; ++i) block.RecordDeclaring(kNameSizeLimit, std::string(kNameSizeLimit, '\x01'), 1);
     block.Word(kNameSizeLimit + 1);  // damage: a name above the limit

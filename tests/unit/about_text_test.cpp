@@ -52,7 +52,7 @@ TEST_F(About, BeforeTheRestoreItTellsWhatTheSongBrought) {
          "The song brought 1 mute state and position -3.\n"
          "The mute states come back as soon as the song starts playing."},
         {"no records", BlockOf(5, {}), 0, "The song brought no mute states and position 5."},
-        {"version 1000: no position", host_kit::Block().Word(1000).Record("Kick", 1).Word(0).bytes, 0,
+        {"version 1000: no position", kit::Block().Word(1000).Record("Kick", 1).Word(0).bytes, 0,
          "The song brought 1 mute state and no position.\n"
          "The mute states come back as soon as the song starts playing."},
     };

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host_kit/block.h"
+#include "kit/block.h"
 #include "persist/block_writer.h"
 #include "persist/pending_list.h"
 #include "persist/position_accessor.h"
@@ -39,16 +39,16 @@ BlockOutputStream Write(std::int32_t position, const std::vector<WrittenRecord>&
 
 TEST(BlockWriter, AFullBlockIsItsStartItsRecordsAndItsEnd) {
     const WriterCase cases[] = {
-        {"no records", 16, {}, host_kit::Block().Version().Pos(16).Terminator().bytes, {4, 4, 4}},
+        {"no records", 16, {}, kit::Block().Version().Pos(16).Terminator().bytes, {4, 4, 4}},
         {"two records",
          -7,
          {{Stored("Kick"), 1}, {Stored("Bass Line"), 0x80}},
-         host_kit::Block().Version().Pos(-7).Record("Kick", 1).Record("Bass Line", 0x80).Terminator().bytes,
+         kit::Block().Version().Pos(-7).Record("Kick", 1).Record("Bass Line", 0x80).Terminator().bytes,
          {4, 4, 4, 5, 1, 4, 10, 1, 4}},
         {"a count that is not the text's length, written as it was given",
          INT_MIN,
          {{std::string("Hat\0xy", 6), 0xFF}},
-         host_kit::Block().Version().Pos(INT_MIN).RecordDeclaring(6, std::string("Hat\0xy", 6), 0xFF).Terminator().bytes,
+         kit::Block().Version().Pos(INT_MIN).RecordDeclaring(6, std::string("Hat\0xy", 6), 0xFF).Terminator().bytes,
          {4, 4, 4, 6, 1, 4}},
     };
     for (const WriterCase& c : cases) {
@@ -62,7 +62,7 @@ TEST(BlockWriter, AFullBlockIsItsStartItsRecordsAndItsEnd) {
 TEST(BlockWriter, TheEmptyBlockIsTheSingleWordZero) {
     BlockOutputStream output;
     WriteEmptyBlock(output);
-    EXPECT_EQ(output.bytes, host_kit::Block().Word(0).bytes);
+    EXPECT_EQ(output.bytes, kit::Block().Word(0).bytes);
     EXPECT_EQ(output.writeSizes, std::vector<std::int32_t>{4});
 }
 

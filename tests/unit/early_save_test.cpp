@@ -91,7 +91,7 @@ TEST_F(EarlySave, OtherwiseASaveRecordsTheHostsBytes) {
     HostDouble host;
     host.Add("Kick", 4);
     EXPECT_EQ(Saved(*Fresh(host)), BlockOf(0, {{"Kick", 4}}));
-    EXPECT_EQ(Saved(*Loaded(host, host_kit::Block().Word(999).bytes)), BlockOf(0, {{"Kick", 4}}));
+    EXPECT_EQ(Saved(*Loaded(host, kit::Block().Word(999).bytes)), BlockOf(0, {{"Kick", 4}}));
     MachinePtr restored = Loaded(host, BlockOf(0, {{"Kick", 1}, {"Kick", 2}}));
     restored->Tick();
     restored->Tick();

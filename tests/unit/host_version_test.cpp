@@ -93,7 +93,7 @@ TEST_F(HostVersion, ReportedZeroLeavesItUnknownAndAsksAgain) {
     EXPECT_EQ(Probe::HostVersionField(*machine), 0);
     EXPECT_EQ(host.Count("SetPosition"), 0u);
     EXPECT_EQ(fake_host_memory::At(kFixedPlace)->value, 8u) << "the position goes to the fixed place";
-    EXPECT_EQ(Saved(*machine), host_kit::Block().Word(0).bytes);
+    EXPECT_EQ(Saved(*machine), kit::Block().Word(0).bytes);
 
     machine->Tick();
     machine->Tick();

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host_kit/hex.h"
+#include "kit/hex.h"
 #include "machine/host_windows.h"
 
 namespace {
@@ -34,7 +34,7 @@ struct TitleCase {
 std::string Shown(const std::string& title) {
     if (title.size() > 40) return title.substr(0, 10) + "...(" + std::to_string(title.size()) + " chars)";
     for (const unsigned char c : title)
-        if (c < 0x20 || c >= 0x7F) return host_kit::HexBytes(title.data(), title.size());
+        if (c < 0x20 || c >= 0x7F) return kit::HexBytes(title.data(), title.size());
     return "\"" + title + "\"";
 }
 

@@ -5,13 +5,13 @@
 #include <cstddef>
 #include <new>
 
-#include "host_kit/block.h"
+#include "kit/block.h"
 #include "tests/support/fake_heap.h"
 #include "tests/unit/lifecycle_fixture.h"
 
 namespace {
 
-using host_kit::Block;
+using kit::Block;
 
 // Destroying a loaded machine before its restore gives back all that its pending
 // list took of the heap, the arena that holds the entries and their names with it,

@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
-#include "host_kit/block.h"
+#include "kit/block.h"
 #include "tests/unit/machine_fixture.h"
 
 using Lifecycle = MachineTest;
 
 // The block of a save at this position that found the one machine "Kick", muted with 1.
 inline Bytes KickBlock(std::int32_t position) {
-    return host_kit::Block().Version().Pos(position).Record("Kick", 1).Terminator().bytes;
+    return kit::Block().Version().Pos(position).Record("Kick", 1).Terminator().bytes;
 }

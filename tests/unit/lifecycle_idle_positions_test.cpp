@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "host_kit/block.h"
+#include "kit/block.h"
 #include "tests/unit/lifecycle_fixture.h"
 
 namespace {
 
-using host_kit::Block;
+using kit::Block;
 
 TEST_F(Lifecycle, DescribeValueIsUnusedForEveryValue) {
     HostDouble host;

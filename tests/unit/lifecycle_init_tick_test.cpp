@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "host_kit/block.h"
+#include "kit/block.h"
 #include "module/entry_points.h"
 #include "tests/unit/lifecycle_fixture.h"
 
 namespace {
 
-using host_kit::Block;
+using kit::Block;
 
 TEST_F(Lifecycle, CreateMachineGivesDistinctMachinesInTheirNewState) {
     MachineOps* made[3] = {CreateMachine(), CreateMachine(), CreateMachine()};

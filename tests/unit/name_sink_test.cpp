@@ -74,7 +74,7 @@ TEST_F(NameSinkTest, CaptureRecordsExactlyWhatTheHostPassed) {
         host.Add("Kick", 6);
         host.lister = [&](DataOutput& sink) { sink.Write(c.buffer.data(), c.count); };
         MachinePtr machine = Fresh(host);
-        EXPECT_EQ(Saved(*machine), host_kit::Block()
+        EXPECT_EQ(Saved(*machine), kit::Block()
                                        .Version()
                                        .Pos(0)
                                        .RecordDeclaring(static_cast<std::int32_t>(c.recorded.size()), c.recorded, 6)
@@ -121,7 +121,7 @@ TEST_F(NameSinkTest, RestoreMatchesStoredNamesAsText) {
                      c.listed + "\"");
         HostDouble host;
         host.Add(c.listed, 0);
-        MachinePtr machine = Loaded(host, host_kit::Block()
+        MachinePtr machine = Loaded(host, kit::Block()
                                               .Version()
                                               .Pos(0)
                                               .RecordDeclaring(static_cast<std::int32_t>(c.stored.size()), c.stored, 7)

@@ -70,7 +70,7 @@ TEST_F(ReBuzz, ImportFinishedOfAMachineWithoutStatesChangesNothing) {
     };
     const Case cases[] = {
         {"a new machine", false, {}},
-        {"an empty block", true, host_kit::Block().Word(0).bytes},
+        {"an empty block", true, kit::Block().Word(0).bytes},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

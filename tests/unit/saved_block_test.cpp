@@ -5,14 +5,14 @@
 #include <climits>
 #include <cstddef>
 
-#include "host_kit/block.h"
+#include "kit/block.h"
 #include "persist/saved_block.h"
 #include "persist/position_accessor.h"
 #include "tests/unit/machine_fixture.h"
 
 namespace {
 
-using host_kit::Block;
+using kit::Block;
 
 // The 22 bytes of a block with pos 16 and one machine "Kick" muted with byte 1.
 const Bytes kWorkedExample = {0xE9, 0x03, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00,
