@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "kit/expect.h"
+#include "kit/table_entry.h"
 
 namespace kit {
 namespace {
@@ -32,10 +33,7 @@ void Machine::GiveServices(HostServicesTable& services) {
     std::memcpy(static_cast<char*>(self_) + kServicesOffset, &pointer, sizeof pointer);
 }
 
-void* Machine::Entry(int position) const {
-    void* const* table = *static_cast<void* const* const*>(self_);
-    return table[position];
-}
+const void* Machine::Entry(int position) const { return TableEntry(self_, position); }
 
 void Machine::Init(DataInput* input) { reinterpret_cast<PointerArgument>(Entry(kInit))(self_, input); }
 void Machine::Tick() { reinterpret_cast<NoArgument>(Entry(kTick))(self_); }

@@ -44,7 +44,7 @@ public:
 
     void* Object() const { return self_; }
     // The address at a position of the machine's table.
-    void* Entry(int position) const;
+    const void* Entry(int position) const;
 
 private:
     void* self_;

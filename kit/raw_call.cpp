@@ -5,7 +5,7 @@
 #include <vector>
 
 extern "C" void ContractThisCall(const void* function, const void* self, const std::uint32_t* arguments,
-                                 std::int32_t count, CallRecord* out);
+                                 std::int32_t count, kit::CallRecord* out);
 
 // cdecl: (function, self, arguments, count, out). Locals below the saved registers:
 // -16(%ebp) the stack pointer before the pushes, -20(%ebp) the result.
@@ -61,10 +61,7 @@ _ContractThisCall:
     ret
 )");
 
-const void* TableEntry(const void* object, int position) {
-    const void* const* table = *static_cast<const void* const* const*>(object);
-    return table[position];
-}
+namespace kit {
 
 CallRecord RawThisCall(const void* function, const void* self, std::initializer_list<std::uint32_t> arguments) {
     const std::vector<std::uint32_t> words(arguments);
@@ -78,3 +75,5 @@ CallRecord RawPlainCall(const void* function) {
     ContractThisCall(function, nullptr, nullptr, 0, &record);
     return record;
 }
+
+}  // namespace kit

@@ -6,7 +6,7 @@
 // Every position has a default, so a host overrides only what it offers. The named
 // positions answer as a host with nothing to offer would. A numbered slot is one the
 // machine has no business calling, and so is a named service outside the original
-// host's calls (OriginalHostCalls below) that a host leaves at its default: either
+// host's calls (kit/service_positions.h) that a host leaves at its default: either
 // call is noted through Unexpected, in unexpectedPositions, in call order.
 // A numbered slot takes no arguments, so after such a call the stack may be off:
 // a host that must go on safely overrides Unexpected and ends there.
@@ -15,41 +15,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "kit/service_positions.h"
 #include "kit/streams.h"
 
 namespace kit {
-
-// Positions of the table, for messages and checks.
-enum ServicePosition : int {
-    kProbeExtendedServices = 16,
-    kRegisterExtension = 29,
-    kThisMachine = 34,
-    kApplyMachineSetting = 39,
-    kListMachineNames = 43,
-    kFindMachine = 44,
-    kGetMachineName = 46,
-    kHostVersion = 48,
-    kGetPosition = 49,
-    kSetPosition = 50,
-    kMuteMachine = 93,
-    kRemapLoadedMachineName = 121,
-    kIsMachineMuted = 122,
-    kServicePositions = 137,
-};
-
-// The services that a machine calls on the original host, which keeps each mute
-// state in the machine's record and renames nothing on an import. Any other call
-// there is a stray one, of a named service (46, 93, 121, 122) or not: the one list
-// of them for every host of that shape.
-constexpr int kOriginalHostCalls[] = {kProbeExtendedServices, kRegisterExtension, kThisMachine,
-                                      kApplyMachineSetting,   kListMachineNames,  kFindMachine,
-                                      kHostVersion,           kGetPosition,       kSetPosition};
-
-constexpr bool OriginalHostCalls(int position) {
-    for (int call : kOriginalHostCalls)
-        if (call == position) return true;
-    return false;
-}
 
 class HostServicesTable {
 public:

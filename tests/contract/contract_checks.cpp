@@ -7,6 +7,7 @@
 #include "kit/expect.h"
 #include "kit/hex.h"
 #include "kit/machine.h"
+#include "kit/table_entry.h"
 
 namespace contract {
 
@@ -48,7 +49,7 @@ std::string TextInModule(const ModuleImage& image, std::uint32_t word) {
     return image.Holds(word) ? kit::Quoted(TextAt(word)) : "pointer " + Hex(word) + " outside the module";
 }
 
-void ExpectClean(const CallRecord& call, const std::string& what) {
+void ExpectClean(const kit::CallRecord& call, const std::string& what) {
     ExpectHolds(what + ": the callee pops exactly its arguments", call.espDelta == 0, "stack pointer unchanged",
                 "off by " + std::to_string(call.espDelta) + " bytes");
     ExpectHolds(what + ": callee-saved registers come back", call.clobbered == 0, "none changed",
@@ -74,15 +75,15 @@ void ExpectPositions(const ContractHost& host, const std::string& expected, cons
 }
 
 void* NewMachine(const kit::KeeperDll& dll) {
-    const CallRecord call = RawPlainCall(dll.CreateMachineAddress());
+    const kit::CallRecord call = kit::RawPlainCall(dll.CreateMachineAddress());
     ExpectClean(call, "CreateMachine");
     void* machine = reinterpret_cast<void*>(static_cast<std::uintptr_t>(call.eax));
     ExpectHolds("CreateMachine makes a machine", machine != nullptr, "an object", "null");
     return machine;
 }
 
-CallRecord Op(void* machine, int position, std::initializer_list<std::uint32_t> args) {
-    const CallRecord call = RawThisCall(TableEntry(machine, position), machine, args);
+kit::CallRecord Op(void* machine, int position, std::initializer_list<std::uint32_t> args) {
+    const kit::CallRecord call = kit::RawThisCall(kit::TableEntry(machine, position), machine, args);
     ExpectClean(call, "MachineOps position " + std::to_string(position));
     return call;
 }

@@ -38,7 +38,7 @@ std::uint32_t OutputWord(kit::OutputStream& output);
 std::string TextInModule(const ModuleImage& image, std::uint32_t word);
 
 // Every call into the module must leave the stack and the callee-saved registers as they were.
-void ExpectClean(const CallRecord& call, const std::string& what);
+void ExpectClean(const kit::CallRecord& call, const std::string& what);
 void ExpectNoServiceFaults(const ContractHost& host, const std::string& what);
 // The host's calls with all their arguments: "34() 39(0x...,0x00000000) ...".
 void ExpectCalls(const ContractHost& host, const std::string& expected, const std::string& what);
@@ -51,7 +51,7 @@ constexpr std::uint32_t kHostWord = 0xC0DE0016;
 // CreateMachine, whose null result fails the scenario: every scenario that needs a
 // machine gets it here, so none can pass for want of one.
 void* NewMachine(const kit::KeeperDll& dll);
-CallRecord Op(void* machine, int position, std::initializer_list<std::uint32_t> args);
+kit::CallRecord Op(void* machine, int position, std::initializer_list<std::uint32_t> args);
 void Destroy(void* machine);
 // A machine as the host starts one: created, given the host's words (its own at
 // byte 16, its services at byte 20), and init called with the block of a loaded

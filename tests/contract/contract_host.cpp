@@ -6,6 +6,7 @@
 
 #include "kit/hex.h"
 #include "kit/raw_call.h"
+#include "kit/table_entry.h"
 
 using kit::Hex;
 using kit::SongMachine;
@@ -15,8 +16,8 @@ void ContractHost::ListMachineNames(kit::DataOutput* sink) {
     Log(kit::kListMachineNames, "ListMachineNames", {kit::WordOf(sink)});
     for (const SongMachine& machine : song) {
         if (!machine.listed) continue;
-        const CallRecord call =
-            RawThisCall(TableEntry(sink, 0), sink,
+        const kit::CallRecord call =
+            kit::RawThisCall(kit::TableEntry(sink, 0), sink,
                         {static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(machine.name.c_str())),
                          static_cast<std::uint32_t>(machine.name.size() + 1)});
         if (call.espDelta != 0 || call.clobbered != 0) {

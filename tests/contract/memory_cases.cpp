@@ -84,7 +84,7 @@ void CreationWithoutMemory(const KeeperDll& dll) {
     allocation_watch::FailAllocations(true);
     std::printf("  CreateMachine while every allocation fails (a crash here: it cannot fail cleanly)\n");
     std::fflush(stdout);
-    const CallRecord call = RawPlainCall(dll.CreateMachineAddress());
+    const kit::CallRecord call = kit::RawPlainCall(dll.CreateMachineAddress());
     allocation_watch::FailAllocations(false);
     ExpectClean(call, "CreateMachine without memory");
     Expect("CreateMachine without memory returns null", Hex(0), Hex(call.eax));

@@ -1,5 +1,7 @@
 #include "tests/dll/dll_checks.h"
 
+#include "kit/service_positions.h"
+
 std::vector<std::uint8_t> ExpectMutesRoundTrip(const KeeperDll& dll, std::int32_t probeAnswer,
                                                std::int32_t version, int muteOffset) {
     const int otherOffset = muteOffset == kMuteByteOfVersion2 ? kMuteByteBelowVersion2 : kMuteByteOfVersion2;
@@ -42,10 +44,9 @@ std::vector<std::uint8_t> ExpectMutesRoundTrip(const KeeperDll& dll, std::int32_
 }
 
 void ExpectNoStrayCalls(const RecordingHost& host) {
-    // The named services outside these nine (46, 93, 121, 122), which the original host
-    // offers too, are for a host that keeps the mute states itself and renames on
-    // import: none is called here.
-    Expect("service positions called outside 16 29 34 39 43 44 48 49 50", "(none)", host.StrayCalls());
+    // The named services outside these, which the original host offers too, are for a
+    // host that keeps the mute states itself and renames on import: none is called here.
+    Expect("service positions called outside " + PositionsText(kOriginalHostCalls), "(none)", host.StrayCalls());
 }
 
 std::int32_t SavedPosition(const std::vector<std::uint8_t>& block) {

@@ -26,7 +26,7 @@ constexpr std::uint8_t kUntouched = RecordShape{}.fill;
 std::vector<std::uint8_t> ExpectMutesRoundTrip(const KeeperDll& dll, std::int32_t probeAnswer,
                                                std::int32_t version, int muteOffset);
 
-// The machine called no position of the service table but 16 29 34 39 43 44 48 49 50.
+// The machine called no position of the service table but the original host's calls.
 void ExpectNoStrayCalls(const RecordingHost& host);
 
 // The pos word of a full block (bytes 4 to 7); a shorter block fails.

@@ -23,6 +23,7 @@
 #include "kit/message_box_watch.h"
 #include "kit/recording_host.h"
 #include "kit/scenarios.h"
+#include "kit/table_entry.h"
 
 using namespace kit;
 
@@ -31,8 +32,6 @@ namespace {
 using Args0 = void*(__attribute__((thiscall)) *)(void* self);
 using Args1 = void*(__attribute__((thiscall)) *)(void* self, std::uint32_t a);
 using Args2 = void*(__attribute__((thiscall)) *)(void* self, std::uint32_t a, std::uint32_t b);
-
-void* EntryOf(const void* object, int position) { return (*static_cast<void* const* const*>(object))[position]; }
 
 // Each named service, called by its raw position as the machine calls it, with the
 // arguments it takes: the recording host must log it under its own name.
@@ -63,7 +62,7 @@ void NamedServicesSitAtTheirPositions() {
     };
     for (const auto& service : services) {
         host.calls.clear();
-        void* entry = EntryOf(&host, service.position);
+        const void* entry = TableEntry(&host, service.position);
         void* result = nullptr;
         if (service.arguments == 0) result = reinterpret_cast<Args0>(entry)(&host);
         if (service.arguments == 1) result = reinterpret_cast<Args1>(entry)(&host, service.a);
@@ -99,7 +98,7 @@ void DefaultsNoteTheCallsOutsideTheOriginalHosts() {
                  {kIsMachineMuted, 1}};
     std::string expected;
     for (const auto& service : named) {
-        void* entry = EntryOf(&table, service.position);
+        const void* entry = TableEntry(&table, service.position);
         const std::uint32_t word = static_cast<std::uint32_t>(WordOf(name));
         if (service.arguments == 0) reinterpret_cast<Args0>(entry)(&table);
         if (service.arguments == 1) reinterpret_cast<Args1>(entry)(&table, word);
@@ -116,7 +115,7 @@ void NumberedSlotsAreUnexpected() {
     RecordingHost host(0, 1);
     std::string seen;
     for (int position : {0, 15, 17, 45, 92, 94, 120, 123, 136}) {
-        reinterpret_cast<Args0>(EntryOf(&host, position))(&host);
+        reinterpret_cast<Args0>(TableEntry(&host, position))(&host);
     }
     for (int position : host.unexpectedPositions) {
         if (!seen.empty()) seen += ' ';
@@ -133,7 +132,7 @@ void ListingWritesNamesInOrder() {
     host.Add("Hidden").listed = false;
     host.Add("Snare");
     OutputStream sink;
-    reinterpret_cast<Args1>(EntryOf(&host, kListMachineNames))(&host, static_cast<std::uint32_t>(WordOf(&sink)));
+    reinterpret_cast<Args1>(TableEntry(&host, kListMachineNames))(&host, static_cast<std::uint32_t>(WordOf(&sink)));
     Expect("the names written", Block().Raw({'K', 'i', 'c', 'k', 0, 'S', 'n', 'a', 'r', 'e', 0}).bytes, sink.bytes);
     Expect("bytes per Write", "5 6", std::to_string(sink.writes.at(0)) + " " + std::to_string(sink.writes.at(1)));
     host.song.At("Snare").findable = false;

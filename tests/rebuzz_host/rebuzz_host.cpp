@@ -9,6 +9,8 @@
 #include "kit/expect.h"
 #include "kit/hex.h"
 #include "kit/raw_call.h"
+#include "kit/service_positions.h"
+#include "kit/table_entry.h"
 
 using kit::SongMachine;
 
@@ -215,8 +217,8 @@ void ReBuzzHost::ListMachineNames(kit::DataOutput* sink) {
     for (const SongMachine& machine : song) {
         if (!machine.listed) continue;
         const std::string name = machine.name;  // the engine's own copy, as it read it from the host
-        const CallRecord call =
-            RawThisCall(TableEntry(sink, 0), sink,
+        const kit::CallRecord call =
+            kit::RawThisCall(kit::TableEntry(sink, 0), sink,
                         {static_cast<std::uint32_t>(Word(name.c_str())), static_cast<std::uint32_t>(name.size() + 1)});
         stacks.push_back({"the sink's Write of " + name, call.espDelta, call.clobbered});
     }
@@ -275,8 +277,8 @@ void ReBuzzHost::RemapLoadedMachineName(char* name, std::int32_t size) {
 
 void ReBuzzHost::Unexpected(int position) {
     // A numbered slot takes no arguments: after it the stack may be off. End here.
-    kit::ExpectHolds("service positions called", false, "only 16 29 34 39 43 44 46 48 49 50 93 121 122",
-                          "position " + std::to_string(position));
+    kit::ExpectHolds("service positions called", false, "only " + kit::PositionsText(kit::kServicesCalled),
+                     "position " + std::to_string(position));
     std::printf("FAIL (the process ends: the machine's stack may be off)\n");
     std::fflush(stdout);
     ExitProcess(1);
