@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <random>
 
 namespace {
@@ -72,13 +71,5 @@ HostMachine* BenchHost::FindMachine(const char* name) {
     return reinterpret_cast<HostMachine*>(records_.data() + index);
 }
 
-void BenchInput::Read(void* buffer, std::int32_t count) {
-    const std::size_t taken = std::min(block_.size() - offset_, static_cast<std::size_t>(count));
-    std::memcpy(buffer, block_.data() + offset_, taken);
-    offset_ += taken;
-}
-
-void BenchOutput::Write(const void* buffer, std::int32_t count) {
-    std::memcpy(bytes_.data() + size_, buffer, static_cast<std::size_t>(count));
-    size_ += static_cast<std::size_t>(count);
-}
+template class kit::BasicInputStream<DataInput, kit::Streaming::Bare>;
+template class kit::BasicOutputStream<DataOutput, kit::Streaming::Bare>;

@@ -2,13 +2,13 @@
 // song's names lie at a fixed stride, so FindMachine of a listed name is one
 // subtraction; the machine records overlap, one byte apart, so that the mute bytes
 // of a large song share cache lines instead of costing a miss each (the machine
-// touches nothing else of a record); the streams copy into buffers allocated once.
+// touches nothing else of a record). Its streams are the kit's pair, as the tests
+// have it, keeping no counts: they copy bytes and nothing more.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -16,6 +16,7 @@
 #include "host/data_streams.h"
 #include "host/host_machine.h"
 #include "host/host_services.h"
+#include "kit/streams.h"
 
 class BenchHost final : public HostServices {
 public:
@@ -67,24 +68,7 @@ private:
     std::int32_t position_ = 0;
 };
 
-class BenchInput final : public DataInput {
-public:
-    explicit BenchInput(std::span<const std::uint8_t> block) : block_(block) {}
-    void Read(void* buffer, std::int32_t count) override;
-
-private:
-    std::span<const std::uint8_t> block_;
-    std::size_t offset_ = 0;
-};
-
-class BenchOutput final : public DataOutput {
-public:
-    explicit BenchOutput(std::size_t capacity) : bytes_(capacity) {}
-    void Write(const void* buffer, std::int32_t count) override;
-    void Clear() noexcept { size_ = 0; }
-    std::span<const std::uint8_t> Bytes() const noexcept { return {bytes_.data(), size_}; }
-
-private:
-    std::vector<std::uint8_t> bytes_;
-    std::size_t size_ = 0;
-};
+using BenchInput = kit::BasicInputStream<DataInput, kit::Streaming::Bare>;
+using BenchOutput = kit::BasicOutputStream<DataOutput, kit::Streaming::Bare>;
+extern template class kit::BasicInputStream<DataInput, kit::Streaming::Bare>;
+extern template class kit::BasicOutputStream<DataOutput, kit::Streaming::Bare>;

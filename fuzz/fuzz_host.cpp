@@ -16,6 +16,10 @@ const std::string* story = nullptr;
 void SetFailureStory(const std::string* told) noexcept { story = told; }
 const std::string* FailureStory() noexcept { return story; }
 
+void RequireEveryCountPositive(const std::vector<std::int32_t>& counts, const char* what) noexcept {
+    for (const std::int32_t count : counts) Require(count > 0, what);
+}
+
 void FuzzFailure(const char* what) noexcept {
     std::fprintf(stderr, "keeper fuzz check failed: %s\n", what);
     if (story) std::fprintf(stderr, "what the run did, up to the failed check:\n%s", story->c_str());
@@ -98,17 +102,4 @@ void FuzzHost::SetPosition(std::int32_t value) {
     Require(kind == HostKind::Services, "SetPosition only on hosts of version 2 or later");
     ++positionSets;
     position = value;
-}
-
-void FuzzInput::Read(void* buffer, std::int32_t count) {
-    Require(count > 0, "every read asks for at least one byte");
-    const std::size_t taken = std::min(data_.size() - offset_, static_cast<std::size_t>(count));
-    if (taken) std::memcpy(buffer, data_.data() + offset_, taken);
-    offset_ += taken;
-}
-
-void FuzzOutput::Write(const void* buffer, std::int32_t count) {
-    Require(buffer != nullptr && count > 0, "every write gives at least one byte");
-    const auto* first = static_cast<const std::uint8_t*>(buffer);
-    bytes.insert(bytes.end(), first, first + count);
 }

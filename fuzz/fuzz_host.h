@@ -1,6 +1,6 @@
 // A host for the fuzzer: a song whose machine names are drawn from the fuzz input,
-// services that check how the machine calls them, and byte streams over buffers.
-// Every check failure aborts, so that libFuzzer keeps the input that caused it.
+// and services that check how the machine calls them. Every check failure aborts,
+// so that libFuzzer keeps the input that caused it.
 #pragma once
 
 #include <array>
@@ -19,6 +19,9 @@
 inline void Require(bool holds, const char* what) noexcept {
     if (!holds) FuzzFailure(what);
 }
+// The counts of a stream's calls (BlockInputStream::Reads, BlockOutputStream::writes):
+// every read asks for a byte or more, every write gives one or more.
+void RequireEveryCountPositive(const std::vector<std::int32_t>& counts, const char* what) noexcept;
 // What the run has done so far, one step a line, printed after a failed check so
 // that a failing input reads as the story it tells; null while there is none.
 void SetFailureStory(const std::string* story) noexcept;
@@ -75,22 +78,4 @@ private:
     std::unordered_map<std::string, std::size_t> byName_;
     std::array<std::uint8_t, 256> ownRecord_{};
     const char* listed_ = nullptr;  // the name being written into the sink, while listing
-};
-
-// The block handed to init. Reading past the end leaves the rest of the buffer unwritten.
-class FuzzInput final : public DataInput {
-public:
-    explicit FuzzInput(std::span<const std::uint8_t> data) : data_(data) {}
-    void Read(void* buffer, std::int32_t count) override;
-    std::size_t Consumed() const noexcept { return offset_; }
-
-private:
-    std::span<const std::uint8_t> data_;
-    std::size_t offset_ = 0;
-};
-
-class FuzzOutput final : public DataOutput {
-public:
-    void Write(const void* buffer, std::int32_t count) override;
-    std::vector<std::uint8_t> bytes;
 };

@@ -22,6 +22,7 @@
 #include "machine/keeper_machine.h"
 #include "machine/machine_name.h"
 #include "persist/renamed_names.h"
+#include "tests/support/block_streams.h"
 #include "tests/support/fake_heap.h"
 #include "tests/support/keeper_machine_probe.h"
 
@@ -224,9 +225,10 @@ void Life::Save() {
         expected.emplace_back(names[i], toCome[i] ? *toCome[i] : static_cast<std::uint8_t>(muted));
     }
 
-    FuzzOutput output;
+    BlockOutputStream output;
     machine_.Save(&output);
-    const BlockModel saved = ReadBlockModel(output.bytes);
+    RequireEveryCountPositive(output.Writes(), "every write gives at least one byte");
+    const BlockModel saved = ReadBlockModel(output.Bytes());
     Records written;
     kit::Block block;
     block.Version().Pos(host_.position);
@@ -234,7 +236,7 @@ void Life::Save() {
         written.emplace_back(entry.text, entry.mute);
         block.Record(entry.text, entry.mute);
     }
-    Require(output.bytes == block.Terminator().bytes,
+    Require(output.Bytes() == block.Terminator().bytes,
             "a save on ReBuzz writes a whole block: version 1001, the host's position, each name with its zero, the terminator");
     for (const auto& [name, mute] : written) {
         const auto found = stale.find(name);
@@ -355,9 +357,10 @@ void RunInReBuzz(std::span<const std::uint8_t> input) {
     auto* machine = new (std::nothrow) KeeperMachine(EngineWindows());
     Require(machine != nullptr, "a machine is created");
     machine->services = &host;
-    FuzzInput block(input);
+    BlockInputStream block({input.begin(), input.end()});
     Tell(story, "init with the input as the block: " + std::to_string(model.entries.size()) + " stored records");
     machine->Init(&block);
+    RequireEveryCountPositive(block.Reads(), "every read asks for at least one byte");
     Require(KeeperMachineProbe::Profile(*machine).rebuzz && KeeperMachineProbe::MuteAccessUsed(*machine) == MuteAccess::Way::HostCalls,
             "the machine takes the host for ReBuzz, by its engine's window, and reaches mute states through its calls");
     Require(KeeperMachineProbe::HostVersionField(*machine) == ReBuzzFuzzHost::kVersion, "init learns ReBuzz's version");

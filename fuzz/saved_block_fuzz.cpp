@@ -27,6 +27,7 @@
 #include "module/entry_points.h"
 #include "persist/position_accessor.h"
 #include "persist/saved_block.h"
+#include "tests/support/block_streams.h"
 #include "tests/support/fake_heap.h"
 #include "tests/support/fake_host_memory.h"
 #include "tests/support/keeper_machine_probe.h"
@@ -94,14 +95,15 @@ std::vector<std::uint8_t> Save(MachineOps& ops, FuzzHost& host, const KeeperMach
                                const std::vector<std::optional<std::uint8_t>>& toCome) {
     const int listingsBefore = host.listings;
     const std::size_t findsBefore = host.finds;
-    FuzzOutput output;
+    BlockOutputStream output;
     ops.Save(&output);
-    Require(output.bytes == ExpectedSave(host, toCome), "a save writes the host's state, or what the restore will give");
+    RequireEveryCountPositive(output.Writes(), "every write gives at least one byte");
+    Require(output.Bytes() == ExpectedSave(host, toCome), "a save writes the host's state, or what the restore will give");
     Require(host.listings == listingsBefore + (host.version != 0), "a full save lists the machines once");
     Require(host.finds == findsBefore + (host.version != 0 ? host.listing.size() : 0),
             "a save looks up every listed name once");
     RequirePending(KeeperMachineProbe::Pending(machine), pending, "a save leaves the pending entries alone");
-    return output.bytes;
+    return output.Bytes();
 }
 
 // One song load of the block and its life: init, two early saves, the restore, a
@@ -121,8 +123,9 @@ void Run(HostKind kind, std::span<const std::uint8_t> block, std::size_t refuseF
 
     fake_heap::Reset();
     fake_heap::RefuseFrom(refuseFrom);
-    FuzzInput input(block);
+    BlockInputStream input({block.begin(), block.end()});
     ops->Init(&input);
+    RequireEveryCountPositive(input.Reads(), "every read asks for at least one byte");
     BlockModel model = ReadBlockModel(block);
     const bool refusedInInit = fake_heap::Requests() > refuseFrom;
     const PendingList& pending = KeeperMachineProbe::Pending(machine);

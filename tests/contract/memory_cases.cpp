@@ -94,7 +94,7 @@ void CreationWithoutMemory(const KeeperDll& dll) {
 
     OutputStream after;
     Op(survivor, kit::kSave, {OutputWord(after)});
-    Expect("an existing machine saves as before", before.bytes, after.bytes);
+    Expect("an existing machine saves as before", before.Bytes(), after.Bytes());
     Destroy(survivor);
 }
 

@@ -122,8 +122,8 @@ void SaveWritesTheBlock(const KeeperDll& dll) {
         host.calls.clear();
 
         Op(machine, kit::kSave, {c.withOutput ? OutputWord(output) : 0u});
-        Expect("the block", c.bytes, output.bytes);
-        Expect("one Write per value", Counts(c.writes), Counts(output.writes));
+        Expect("the block", c.bytes, output.Bytes());
+        Expect("one Write per value", Counts(c.writes), Counts(output.Writes()));
         ExpectPositions(host, c.calls, "save's calls to the host");
         Destroy(machine);
     }
@@ -145,8 +145,8 @@ void ParameterByteIsTheHosts(const KeeperDll& dll) {
         *parameter = value;
         OutputStream output;
         Op(machine, kit::kSave, {OutputWord(output)});
-        if (first.empty()) first = output.bytes;
-        Expect("save with the parameter byte at " + Hex(value), first, output.bytes);
+        if (first.empty()) first = output.Bytes();
+        Expect("save with the parameter byte at " + Hex(value), first, output.Bytes());
         ExpectHolds("writing the parameter byte " + Hex(value) + " leaves bytes 0 to 23",
                     std::memcmp(words, machine, sizeof words) == 0, "unchanged", "changed");
     }

@@ -23,12 +23,12 @@ std::vector<std::uint8_t> ExpectMutesRoundTrip(const KeeperDll& dll, std::int32_
     reloaded.Byte("Kick", muteOffset) = 0;
     reloaded.Byte("Snare", muteOffset) = 1;
     Machine keeper(dll, reloaded);
-    InputStream input(saved.bytes);
+    InputStream input(saved.Bytes());
     keeper.Init(&input);
     // Saved again at once, before the restore has run: nothing of the song is lost.
     OutputStream early;
     keeper.Save(&early);
-    Expect("round trip: a save before the first tick writes the block that was loaded", saved.bytes, early.bytes);
+    Expect("round trip: a save before the first tick writes the block that was loaded", saved.Bytes(), early.Bytes());
     Expect("round trip: Kick's mute byte after the early save", 0, reloaded.Byte("Kick", muteOffset));
     keeper.Tick();
     Expect("round trip: Kick's mute byte after the first tick", 0, reloaded.Byte("Kick", muteOffset));
@@ -40,7 +40,7 @@ std::vector<std::uint8_t> ExpectMutesRoundTrip(const KeeperDll& dll, std::int32_
     Expect("round trip: Snare's byte " + std::to_string(otherOffset), kUntouched,
            reloaded.Byte("Snare", otherOffset));
     ExpectNoStrayCalls(reloaded);
-    return saved.bytes;
+    return saved.Bytes();
 }
 
 void ExpectNoStrayCalls(const RecordingHost& host) {

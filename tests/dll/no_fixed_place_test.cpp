@@ -88,7 +88,7 @@ void LoadAndSaveWithoutTheHostMemory(const KeeperDll& dll, There state, RoundTri
 
     OutputStream output;
     keeper.Save(&output);
-    Expect("saved block", Block().Version().Pos(0).Record("Kick", 1).Terminator().bytes, output.bytes);
+    Expect("saved block", Block().Version().Pos(0).Record("Kick", 1).Terminator().bytes, output.Bytes());
     Expect("position calls to the host", 0, host.Count("GetPosition") + host.Count("SetPosition"));
     ExpectNoStrayCalls(host);
     if (roundTrip == RoundTrip::Not) return;

@@ -66,7 +66,7 @@ void SaveReadsThePositionFromTheHostAndCapturesByte233(const KeeperDll& dll) {
         keeper.Save(&output);
         Expect("saved block",
                Block().Version().Pos(-123456789).Record("Kick", 1).Record("Snare", 0).Terminator().bytes,
-               output.bytes);
+               output.Bytes());
         Expect("GetPosition calls during save", 1, host.Count("GetPosition"));
         Expect("SetPosition calls", 0, host.Count("SetPosition"));
         ExpectNoStrayCalls(host);

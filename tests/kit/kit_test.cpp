@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "kit/block.h"
 #include "kit/block_file.h"
@@ -23,6 +24,7 @@
 #include "kit/message_box_watch.h"
 #include "kit/recording_host.h"
 #include "kit/scenarios.h"
+#include "kit/service_positions.h"
 #include "kit/table_entry.h"
 
 using namespace kit;
@@ -96,32 +98,26 @@ void DefaultsNoteTheCallsOutsideTheOriginalHosts() {
                  {kListMachineNames, 1},      {kFindMachine, 1},       {kGetMachineName, 1}, {kHostVersion, 0},
                  {kGetPosition, 0},           {kSetPosition, 1},       {kMuteMachine, 2},    {kRemapLoadedMachineName, 2},
                  {kIsMachineMuted, 1}};
-    std::string expected;
+    std::vector<int> outside;
     for (const auto& service : named) {
         const void* entry = TableEntry(&table, service.position);
         const std::uint32_t word = static_cast<std::uint32_t>(WordOf(name));
         if (service.arguments == 0) reinterpret_cast<Args0>(entry)(&table);
         if (service.arguments == 1) reinterpret_cast<Args1>(entry)(&table, word);
         if (service.arguments == 2) reinterpret_cast<Args2>(entry)(&table, word, 4);
-        if (!OriginalHostCalls(service.position)) expected += (expected.empty() ? "" : " ") + std::to_string(service.position);
+        if (!OriginalHostCalls(service.position)) outside.push_back(service.position);
     }
-    std::string seen;
-    for (int position : table.unexpectedPositions) seen += (seen.empty() ? "" : " ") + std::to_string(position);
-    Expect("the named positions noted as unexpected", "46 93 121 122", expected);
-    Expect("the calls noted by a table left at its defaults", expected, seen);
+    Expect("the named positions noted as unexpected", "46 93 121 122", PositionsText(outside));
+    Expect("the calls noted by a table left at its defaults", PositionsText(outside),
+           PositionsText(table.unexpectedPositions));
 }
 
 void NumberedSlotsAreUnexpected() {
     RecordingHost host(0, 1);
-    std::string seen;
     for (int position : {0, 15, 17, 45, 92, 94, 120, 123, 136}) {
         reinterpret_cast<Args0>(TableEntry(&host, position))(&host);
     }
-    for (int position : host.unexpectedPositions) {
-        if (!seen.empty()) seen += ' ';
-        seen += std::to_string(position);
-    }
-    Expect("the positions noted as unexpected", "0 15 17 45 92 94 120 123 136", seen);
+    Expect("the positions noted as unexpected", "0 15 17 45 92 94 120 123 136", PositionsText(host.unexpectedPositions));
     Expect("services logged", 0, static_cast<long long>(host.calls.size()));
 }
 
@@ -133,8 +129,8 @@ void ListingWritesNamesInOrder() {
     host.Add("Snare");
     OutputStream sink;
     reinterpret_cast<Args1>(TableEntry(&host, kListMachineNames))(&host, static_cast<std::uint32_t>(WordOf(&sink)));
-    Expect("the names written", Block().Raw({'K', 'i', 'c', 'k', 0, 'S', 'n', 'a', 'r', 'e', 0}).bytes, sink.bytes);
-    Expect("bytes per Write", "5 6", std::to_string(sink.writes.at(0)) + " " + std::to_string(sink.writes.at(1)));
+    Expect("the names written", Block().Raw({'K', 'i', 'c', 'k', 0, 'S', 'n', 'a', 'r', 'e', 0}).bytes, sink.Bytes());
+    Expect("bytes per Write", "5 6", std::to_string(sink.Writes().at(0)) + " " + std::to_string(sink.Writes().at(1)));
     host.song.At("Snare").findable = false;
     Expect("FindMachine of a machine that is listed but not findable", Hex(0), Hex(WordOf(host.FindMachine("Snare"))));
     Expect("FindMachine with letter case changed", Hex(0), Hex(WordOf(host.FindMachine("kick"))));

@@ -45,7 +45,7 @@ void SaveReadsByte233(const KeeperDll& dll) {
     OutputStream output;
     keeper.Save(&output);
     Expect("the saved block", Block().Version().Pos(7).Record("Kick", 0x80).Record("Snare", 0).Terminator().bytes,
-           output.bytes);
+           output.Bytes());
     ExpectNothingPast50(host);
     ExpectOnlyByte233Used(host, "Kick");
     ExpectStacksBalanced(stacks);

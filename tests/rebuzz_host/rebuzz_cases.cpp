@@ -39,7 +39,7 @@ void SaveRecordsIsMachineMuted(const KeeperDll& dll) {
     keeper.Save(&output);
 
     Expect("the saved block", Block().Version().Pos(48).Record("Kick", 1).Record("Snare", 0).Terminator().bytes,
-           output.bytes);
+           output.Bytes());
     ExpectIsMutedCalls(host, {&kick, &snare});
     ExpectMuteCalls(host, {});
     ExpectProbedWithMinusTwoAlone(host);

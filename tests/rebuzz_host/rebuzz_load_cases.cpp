@@ -77,7 +77,7 @@ void SaveBeforeImportFinishedKeepsTheStoredBytes(const KeeperDll& dll) {
     keeper.Save(&early);
     Expect("the block saved before ImportFinished",
            Block().Version().Pos(40).Record("Kick", 0x80).Record("Snare", 0).Record("Clap", 1).Terminator().bytes,
-           early.bytes);
+           early.Bytes());
     ExpectIsMutedCalls(host, {&clap});
 
     load.ImportFinished();
@@ -88,7 +88,7 @@ void SaveBeforeImportFinishedKeepsTheStoredBytes(const KeeperDll& dll) {
     keeper.Save(&later);
     Expect("the block saved after ImportFinished",
            Block().Version().Pos(40).Record("Kick", 1).Record("Snare", 0).Record("Clap", 1).Terminator().bytes,
-           later.bytes);
+           later.Bytes());
     ExpectIsMutedCalls(host, {&kick, &snare, &clap});
     ExpectTheHostUnharmed(host);
 }

@@ -49,7 +49,7 @@ std::vector<std::uint8_t> OpenEditAndSave(const KeeperDll& dll, const std::vecto
     after.clear();
     for (const SongMachine& machine : host.song)
         if (machine.listed) after.push_back({machine.name, machine.muted});
-    return saved.bytes;
+    return saved.Bytes();
 }
 
 // Opens the saved song anew, in a new engine that remembers nothing yet, with the

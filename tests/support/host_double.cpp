@@ -1,7 +1,5 @@
 #include "tests/support/host_double.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <algorithm>
 #include <cstring>
 #include <sstream>
@@ -12,25 +10,6 @@ std::string PointerText(const void* pointer) {
     std::ostringstream text;
     text << pointer;
     return text.str();
-}
-
-void BlockOutputStream::Write(const void* buffer, std::int32_t count) {
-    writeSizes.push_back(count);
-    const auto* bytesIn = static_cast<const std::uint8_t*>(buffer);
-    bytes.insert(bytes.end(), bytesIn, bytesIn + count);
-}
-
-void BlockInputStream::Read(void* buffer, std::int32_t count) {
-    if (++reads > readLimit) {
-        std::fprintf(stderr, "BlockInputStream: more than %d reads, the reader does not stop at the end of the data\n",
-                     readLimit);
-        std::abort();
-    }
-    readSizes.push_back(count);
-    const std::size_t available = bytes.size() - offset;
-    const std::size_t taken = std::min<std::size_t>(available, static_cast<std::size_t>(count));
-    if (taken > 0) std::memcpy(buffer, bytes.data() + offset, taken);
-    offset += taken;
 }
 
 std::array<std::uint8_t, 256> HostDouble::ReBuzzRecordPattern() {

@@ -1,5 +1,5 @@
-// A host for tests: a song of named machines with host records, a service table
-// that records every call with its arguments, and byte streams over a block.
+// A host for tests: a song of named machines with host records, and a service
+// table that records every call with its arguments.
 #pragma once
 
 #include <array>
@@ -11,29 +11,6 @@
 
 #include "host/data_streams.h"
 #include "host/host_services.h"
-
-// The bytes a machine writes as its saved block, and the size of each Write.
-class BlockOutputStream final : public DataOutput {
-public:
-    void Write(const void* buffer, std::int32_t count) override;
-    std::vector<std::uint8_t> bytes;
-    std::vector<std::int32_t> writeSizes;
-};
-
-// A block handed to init. Reading past the end leaves the rest of the buffer unwritten.
-// A reader that keeps reading past the end would never return, so after readLimit
-// reads the program aborts with a message instead of hanging. (Not "BlockInput":
-// Windows declares a function of that name.)
-class BlockInputStream final : public DataInput {
-public:
-    explicit BlockInputStream(std::vector<std::uint8_t> block) : bytes(std::move(block)) {}
-    void Read(void* buffer, std::int32_t count) override;
-    std::vector<std::uint8_t> bytes;
-    std::size_t offset = 0;
-    int reads = 0;
-    std::vector<std::int32_t> readSizes;  // the count of each Read, in order
-    int readLimit = 100000;
-};
 
 // What a host's machine records are, and where it keeps a machine's mute state.
 enum class HostShape {

@@ -4,6 +4,7 @@
 #include "persist/pending_list.h"
 #include "persist/position_accessor.h"
 #include "persist/saved_block.h"
+#include "tests/support/block_streams.h"
 #include "tests/support/host_double.h"
 
 namespace reader_account {
@@ -55,7 +56,7 @@ Reading MachineReading(const std::vector<std::uint8_t>& bytes) {
     PendingList pending;
     BlockInputStream input(bytes);
     const BlockReading reading = ReadSavedBlock(input, position, pending);
-    return {reading.version, host.CallsNamed("SetPosition"), EntriesOf(pending), EndName(reading.end), input.offset};
+    return {reading.version, host.CallsNamed("SetPosition"), EntriesOf(pending), EndName(reading.end), input.Consumed()};
 }
 
 Reading CheckerReading(const std::vector<std::uint8_t>& bytes) {

@@ -54,16 +54,16 @@ TEST(BlockWriter, AFullBlockIsItsStartItsRecordsAndItsEnd) {
     for (const WriterCase& c : cases) {
         SCOPED_TRACE(c.name);
         const BlockOutputStream output = Write(c.position, c.records);
-        EXPECT_EQ(output.bytes, c.expected);
-        EXPECT_EQ(output.writeSizes, c.writeSizes) << "one Write per value";
+        EXPECT_EQ(output.Bytes(), c.expected);
+        EXPECT_EQ(output.Writes(), c.writeSizes) << "one Write per value";
     }
 }
 
 TEST(BlockWriter, TheEmptyBlockIsTheSingleWordZero) {
     BlockOutputStream output;
     WriteEmptyBlock(output);
-    EXPECT_EQ(output.bytes, kit::Block().Word(0).bytes);
-    EXPECT_EQ(output.writeSizes, std::vector<std::int32_t>{4});
+    EXPECT_EQ(output.Bytes(), kit::Block().Word(0).bytes);
+    EXPECT_EQ(output.Writes(), std::vector<std::int32_t>{4});
 }
 
 // What the writer writes, the reader beside it reads back: the position and every
@@ -76,13 +76,13 @@ TEST(BlockWriter, TheReaderTakesBackWhatItWrote) {
     PositionAccessor position;
     position.Attach(&host);
     PendingList pending;
-    BlockInputStream input(output.bytes);
+    BlockInputStream input(output.Bytes());
     const BlockReading reading = ReadSavedBlock(input, position, pending);
     EXPECT_EQ(reading.end, BlockReading::End::Terminator);
     EXPECT_EQ(reading.version, kBlockVersion);
     EXPECT_EQ(host.position, 123456);
     EXPECT_EQ(EntriesOf(pending), (std::vector<Entry>{{Stored("Kick"), 1}, {Stored("Snare"), 0}, {Stored("Kick"), 0x5A}}));
-    EXPECT_EQ(input.offset, output.bytes.size()) << "read to its end";
+    EXPECT_EQ(input.Consumed(), output.Size()) << "read to its end";
 }
 
 }  // namespace

@@ -44,8 +44,8 @@ TEST_F(Lifecycle, SaveWithHostVersionZeroWritesFourZeroBytes) {
         const std::size_t callsBefore = services->calls.size();
         BlockOutputStream output;
         machine->Save(&output);
-        EXPECT_EQ(output.bytes, (Bytes{0, 0, 0, 0}));
-        EXPECT_EQ(output.writeSizes, (std::vector<std::int32_t>{4}));
+        EXPECT_EQ(output.Bytes(), (Bytes{0, 0, 0, 0}));
+        EXPECT_EQ(output.Writes(), (std::vector<std::int32_t>{4}));
         EXPECT_EQ(services->calls.size(), callsBefore) << "no position read, no names listed";
     }
 }
@@ -58,7 +58,7 @@ TEST_F(Lifecycle, SaveWritesEachWordAsOneWriteAndListsIntoTheSink) {
     const std::size_t afterInit = host.calls.size();
     BlockOutputStream output;
     machine->Save(&output);
-    EXPECT_EQ(output.writeSizes, (std::vector<std::int32_t>{4, 4, 4, 5, 1, 4}));
+    EXPECT_EQ(output.Writes(), (std::vector<std::int32_t>{4, 4, 4, 5, 1, 4}));
     EXPECT_EQ(CallsSince(host, afterInit), (Calls{"GetPosition()",
                                                   "ListMachineNames(" + PointerText(Probe::Sink(*machine)) + ")",
                                                   "FindMachine(Kick)"}));

@@ -18,6 +18,7 @@
 #include "machine/host_windows.h"
 #include "machine/keeper_machine.h"
 #include "persist/pending_list.h"
+#include "tests/support/block_streams.h"
 #include "tests/support/fake_host_memory.h"
 #include "tests/support/host_double.h"
 #include "tests/support/keeper_machine_probe.h"
@@ -119,7 +120,7 @@ protected:
     static Bytes Saved(KeeperMachine& machine) {
         BlockOutputStream output;
         machine.Save(&output);
-        return output.bytes;
+        return output.Bytes();
     }
 
     // The host's calls made since the given count.

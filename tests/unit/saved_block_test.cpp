@@ -35,7 +35,7 @@ ReadResult Read(const Bytes& block) {
     PendingList pending;
     BlockInputStream input(block);
     const BlockReading reading = ReadSavedBlock(input, position, pending);
-    return {host.CallsNamed("SetPosition"), EntriesOf(pending), input.offset, input.readSizes, reading};
+    return {host.CallsNamed("SetPosition"), EntriesOf(pending), input.Consumed(), input.Reads(), reading};
 }
 
 using SavedBlock = MachineTest;
@@ -148,10 +148,10 @@ TEST_F(SavedBlock, SaveRecordsEveryFoundMachineInListedOrder) {
     MachinePtr machine = Fresh(host);
     BlockOutputStream output;
     machine->Save(&output);
-    EXPECT_EQ(output.bytes,
+    EXPECT_EQ(output.Bytes(),
               Block().Version().Pos(-300).Record("Hat", 0xFF).Record("Kick", 1).Record("Bass Line", 0).Record("Kick", 1)
                   .Terminator().bytes);
-    EXPECT_EQ(output.writeSizes, (std::vector<std::int32_t>{4, 4, 4, 4, 1, 4, 5, 1, 4, 10, 1, 4, 5, 1, 4}));
+    EXPECT_EQ(output.Writes(), (std::vector<std::int32_t>{4, 4, 4, 4, 1, 4, 5, 1, 4, 10, 1, 4, 5, 1, 4}));
 }
 
 TEST_F(SavedBlock, ASaveWithNothingFoundIsTwelveBytes) {
@@ -216,7 +216,7 @@ TEST_F(SavedBlock, ACountAboveTheNameLimitEndsTheReadingThere) {
         machine->Init(&input);
         EXPECT_EQ(host.position, 7);
         EXPECT_EQ(EntriesOf(Probe::Pending(*machine)), (std::vector<Entry>{{Stored("Kick"), 1}}));
-        EXPECT_EQ(input.offset, 8u + 10u + 4u) << "no byte after the count is read";
+        EXPECT_EQ(input.Consumed(), 8u + 10u + 4u) << "no byte after the count is read";
         EXPECT_EQ(Probe::Reading(*machine).end, BlockReading::End::NameTooLong);
         EXPECT_EQ(Probe::Reading(*machine).records, 1u);
         machine->Tick();
@@ -236,7 +236,7 @@ TEST_F(SavedBlock, NamesUpToTheLimitAreReadWhole) {
     MachinePtr machine = Create(host);
     machine->Init(&input);
     EXPECT_EQ(EntriesOf(Probe::Pending(*machine)), records);
-    EXPECT_EQ(input.offset, input.bytes.size());
+    EXPECT_EQ(input.Consumed(), input.Size());
     EXPECT_EQ(Probe::Reading(*machine).end, BlockReading::End::Terminator);
 
     std::vector<Entry> song;
@@ -251,7 +251,7 @@ TEST_F(SavedBlock, NamesUpToTheLimitAreReadWhole) {
     other->Init(&large);
     EXPECT_EQ(EntriesOf(Probe::Pending(*other)), song);
     EXPECT_EQ(Probe::Reading(*other).records, song.size());
-    EXPECT_EQ(large.offset, large.bytes.size());
+    EXPECT_EQ(large.Consumed(), large.Size());
 }
 
 }  // namespace

@@ -187,10 +187,10 @@ bool DemoHost::Save(const Step& step) {
     kit::OutputStream output;
     machine_->Save(&output);
     std::string error;
-    if (!kit::WriteBlockFile(BlockPath(blocksDir_, step.text), output.bytes, error)) return Stop(error);
+    if (!kit::WriteBlockFile(BlockPath(blocksDir_, step.text), output.Bytes(), error)) return Stop(error);
     saved_[step.text] = song_.Take();
     loadedOver_.erase(step.text);
-    ReportSaved(output.bytes);
+    ReportSaved(output.Bytes());
     return true;
 }
 
