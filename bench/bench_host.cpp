@@ -18,7 +18,8 @@ void Shuffle(std::vector<std::size_t>& listing) {
 }  // namespace
 
 BenchHost::BenchHost(std::size_t machines)
-    : machines_(machines), names_((machines + 1) * kStride), sizes_(machines + 1), records_(machines + 1 + 256) {
+    : ServicesDouble(kVersion, this),
+      machines_(machines), names_((machines + 1) * kStride), sizes_(machines + 1), records_(machines + 1 + 256) {
     for (std::size_t i = 0; i <= machines; ++i) {
         char* name = &names_[i * kStride];
         const int length = std::snprintf(name, kStride, "Machine %05zu", i);

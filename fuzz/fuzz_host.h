@@ -1,6 +1,7 @@
 // A host for the fuzzer: a song whose machine names are drawn from the fuzz input,
-// and services that check how the machine calls them. Every check failure aborts,
-// so that libFuzzer keeps the input that caused it.
+// and services that check how the machine calls them (the rules of every double,
+// tests/support/services_double.h, and those of its listing). Every check failure
+// aborts, so that libFuzzer keeps the input that caused it.
 #pragma once
 
 #include <array>
@@ -12,7 +13,7 @@
 #include <vector>
 
 #include "host/data_streams.h"
-#include "host/host_services.h"
+#include "tests/support/services_double.h"
 
 [[noreturn]] void FuzzFailure(const char* what) noexcept;
 [[noreturn]] inline void FuzzFailure(const std::string& what) noexcept { FuzzFailure(what.c_str()); }
@@ -35,7 +36,7 @@ enum class HostKind {
     Unversioned, // reports version 0: the position in fixed memory, save writes the empty block
 };
 
-class FuzzHost final : public HostServices {
+class FuzzHost final : public ServicesDouble {
 public:
     struct Machine {
         std::string name;
@@ -49,8 +50,6 @@ public:
     FuzzHost(HostKind kind, std::span<const std::uint8_t> data);
 
     HostKind kind;
-    std::int32_t version;
-    std::int32_t position = 0x5A5A5A5A;  // services mode only
     std::vector<Machine> song;
     std::vector<std::size_t> listing;  // indices into song
     int listings = 0;
@@ -59,23 +58,14 @@ public:
 
     std::uint8_t& MuteOf(Machine& machine) noexcept;
 
-    void* ProbeExtendedServices(std::int32_t a, std::int32_t b) override;
-    void RegisterExtension(MachineOpsExt* extension) override;
-    HostMachine* ThisMachine() override;
-    void ApplyMachineSetting(HostMachine* machine, std::int32_t setting) override;
     void ListMachineNames(DataOutput* sink) override;
     HostMachine* FindMachine(const char* name) override;
-    std::int32_t HostVersion() override;
-    std::int32_t GetPosition() override;
-    void SetPosition(std::int32_t value) override;
-    // Its records hold the mute byte: the machine never asks for the host's mute calls.
-    void MuteMachine(HostMachine*, bool) override { FuzzFailure("MuteMachine on a host with mute bytes"); }
-    bool IsMachineMuted(HostMachine*) override { FuzzFailure("IsMachineMuted on a host with mute bytes"); }
-    void RemapLoadedMachineName(char*, std::int32_t) override { FuzzFailure("RemapLoadedMachineName on a host that renames nothing"); }
-    const char* GetMachineName(HostMachine*) override { FuzzFailure("GetMachineName on a host with mute bytes"); }
+    void SetPosition(std::int32_t value) override;  // counted
+
+protected:
+    void Fault(const char* what) override { FuzzFailure(what); }
 
 private:
     std::unordered_map<std::string, std::size_t> byName_;
-    std::array<std::uint8_t, 256> ownRecord_{};
     const char* listed_ = nullptr;  // the name being written into the sink, while listing
 };

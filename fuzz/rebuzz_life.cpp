@@ -256,13 +256,13 @@ void Life::Save() {
 // through IsMachineMuted and, where the state differs, MuteMachine. A later one asks
 // the host nothing.
 void Life::ImportFinished() {
-    Require(host_.extension == KeeperMachineProbe::ExtendedFace(machine_), "ImportFinished is called on the face the machine registered");
+    Require(host_.registered == KeeperMachineProbe::ExtendedFace(machine_), "ImportFinished is called on the face the machine registered");
     const std::size_t callsBefore = host_.calls;
     Tell(story_, Finished() ? "ImportFinished, of a later import" : "ImportFinished: the restore");
     if (Finished()) {
         host_.newNames.clear();  // a later import's dictionary, of machines that are not ours
         host_.inImportFinished = true;
-        host_.extension->ImportFinished();
+        host_.registered->ImportFinished();
         host_.inImportFinished = false;
         ++importsFinished_;
         Require(host_.calls == callsBefore, "the restore runs once in the machine's life: a later ImportFinished asks the host nothing");
@@ -293,7 +293,7 @@ void Life::ImportFinished() {
 
     host_.newNames = newNames_;  // the import's dictionary goes to the engine first
     host_.inImportFinished = true;
-    host_.extension->ImportFinished();
+    host_.registered->ImportFinished();
     host_.inImportFinished = false;
     ++importsFinished_;
 

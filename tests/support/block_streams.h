@@ -1,7 +1,7 @@
-// The kit's one pair of byte streams (kit/streams.h) over host/'s faces, for the
-// programs that build the machine in: the unit tests, the tools' tests, the fuzz
-// targets and the benchmarks. (Not "BlockInput": Windows declares a function of
-// that name.)
+// The kit's one pair of byte streams (kit/streams.h) over host/'s faces, checked, for
+// the programs that build the machine in: the unit tests, the tools' tests and the
+// fuzz targets; the benchmarks take them bare (bench/bench_host.h). (Not
+// "BlockInput": Windows declares a function of that name.)
 #pragma once
 
 #include "host/data_streams.h"

@@ -105,7 +105,7 @@ TEST_F(HostVersion, ReportedZeroLeavesItUnknownAndAsksAgain) {
     EXPECT_EQ(host.Count("ProbeExtendedServices"), 2u);
     EXPECT_EQ(host.Count("HostVersion"), 2u);
 
-    host.hostVersion = 4;
+    host.version = 4;
     machine->Init(nullptr);
     EXPECT_EQ(Probe::HostVersionField(*machine), 4);
     machine->Init(nullptr);
