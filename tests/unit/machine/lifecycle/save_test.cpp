@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/unit/lifecycle_fixture.h"
+#include "tests/unit/machine/lifecycle/fixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "persist/entry_arena.h"
 #include "persist/name_index.h"
 #include "tests/support/fake_heap.h"
-#include "tests/unit/pending_entries.h"
+#include "tests/unit/persist/pending/entries.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "persist/saved_block.h"
 #include "tests/support/fake_heap.h"
-#include "tests/unit/about_views.h"
+#include "tests/unit/machine/about/views.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "persist/position_accessor.h"
-#include "tests/unit/about_views.h"
+#include "tests/unit/machine/about/views.h"
 
 namespace {
 

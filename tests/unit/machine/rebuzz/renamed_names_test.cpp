@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "tests/support/fake_heap.h"
-#include "tests/unit/about_views.h"
-#include "tests/unit/rebuzz_fixture.h"
+#include "tests/unit/machine/about/views.h"
+#include "tests/unit/machine/rebuzz/fixture.h"
 
 namespace {
 

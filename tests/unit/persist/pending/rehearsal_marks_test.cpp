@@ -10,8 +10,8 @@
 #include "persist/pending_list.h"
 #include "persist/rehearsal_marks.h"
 #include "tests/support/fake_heap.h"
-#include "tests/unit/pending_entries.h"
-#include "tests/unit/pending_list_probe.h"
+#include "tests/unit/persist/pending/entries.h"
+#include "tests/unit/persist/pending/probe.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "kit/block.h"
 #include "module/entry_points.h"
-#include "tests/unit/lifecycle_fixture.h"
+#include "tests/unit/machine/lifecycle/fixture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/rebuzz_fixture.h"
+#include "tests/unit/machine/rebuzz/fixture.h"
 
 namespace {
 

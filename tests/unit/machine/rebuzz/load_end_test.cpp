@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/about_views.h"
-#include "tests/unit/rebuzz_fixture.h"
+#include "tests/unit/machine/about/views.h"
+#include "tests/unit/machine/rebuzz/fixture.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "tests/unit/machine_fixture.h"
-#include "tests/unit/pending_entries.h"
-#include "tests/unit/pending_list_fixture.h"
-#include "tests/unit/pending_list_probe.h"
+#include "tests/unit/persist/pending/entries.h"
+#include "tests/unit/persist/pending/fixture.h"
+#include "tests/unit/persist/pending/probe.h"
 
 namespace {
 

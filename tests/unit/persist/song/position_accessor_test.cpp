@@ -1,6 +1,6 @@
 // The host position: at the fixed place that old hosts point to from a fixed
 // address, or through the services once attached (which of the two a machine takes
-// is the host version's: tests/unit/host_version_test.cpp).
+// is the host version's: tests/unit/machine/host_version_test.cpp).
 #include <gtest/gtest.h>
 
 #include <climits>

@@ -7,7 +7,7 @@
 
 #include "kit/block.h"
 #include "tests/support/fake_heap.h"
-#include "tests/unit/lifecycle_fixture.h"
+#include "tests/unit/machine/lifecycle/fixture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "kit/block.h"
-#include "tests/unit/lifecycle_fixture.h"
+#include "tests/unit/machine/lifecycle/fixture.h"
 
 namespace {
 

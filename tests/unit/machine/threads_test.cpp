@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/unit/about_views.h"
+#include "tests/unit/machine/about/views.h"
 #include "tests/unit/machine_fixture.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "persist/pending_list.h"
 #include "persist/pending_walk.h"
 #include "tests/support/fake_heap.h"
-#include "tests/unit/pending_entries.h"
-#include "tests/unit/pending_list_probe.h"
+#include "tests/unit/persist/pending/entries.h"
+#include "tests/unit/persist/pending/probe.h"
 
 namespace {
 
