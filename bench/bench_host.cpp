@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <random>
 
 namespace {
@@ -19,7 +18,8 @@ void Shuffle(std::vector<std::size_t>& listing) {
 }  // namespace
 
 BenchHost::BenchHost(std::size_t machines)
-    : machines_(machines), names_((machines + 1) * kStride), sizes_(machines + 1), records_(machines + 1 + 256) {
+    : ServicesDouble(kVersion, this),
+      machines_(machines), names_((machines + 1) * kStride), sizes_(machines + 1), records_(machines + 1 + 256) {
     for (std::size_t i = 0; i <= machines; ++i) {
         char* name = &names_[i * kStride];
         const int length = std::snprintf(name, kStride, "Machine %05zu", i);
@@ -72,13 +72,5 @@ HostMachine* BenchHost::FindMachine(const char* name) {
     return reinterpret_cast<HostMachine*>(records_.data() + index);
 }
 
-void BenchInput::Read(void* buffer, std::int32_t count) {
-    const std::size_t taken = std::min(block_.size() - offset_, static_cast<std::size_t>(count));
-    std::memcpy(buffer, block_.data() + offset_, taken);
-    offset_ += taken;
-}
-
-void BenchOutput::Write(const void* buffer, std::int32_t count) {
-    std::memcpy(bytes_.data() + size_, buffer, static_cast<std::size_t>(count));
-    size_ += static_cast<std::size_t>(count);
-}
+template class kit::BasicInputStream<DataInput, kit::Streaming::Bare>;
+template class kit::BasicOutputStream<DataOutput, kit::Streaming::Bare>;

@@ -2,22 +2,23 @@
 // song's names lie at a fixed stride, so FindMachine of a listed name is one
 // subtraction; the machine records overlap, one byte apart, so that the mute bytes
 // of a large song share cache lines instead of costing a miss each (the machine
-// touches nothing else of a record); the streams copy into buffers allocated once.
+// touches nothing else of a record). The rest of its services are every double's
+// (tests/support/services_double.h), whose checks cost a comparison a call. Its
+// streams are the kit's pair, bare: they copy bytes and nothing more.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "host/data_streams.h"
 #include "host/host_machine.h"
-#include "host/host_services.h"
+#include "kit/streams.h"
+#include "tests/support/services_double.h"
 
-class BenchHost final : public HostServices {
+class BenchHost final : public ServicesDouble {
 public:
     // The orders in which ListMachineNames gives the song's names. The last two are the
     // song's own order with one change in the middle: one machine of the song left out
@@ -34,19 +35,8 @@ public:
     void ForgetMuteBytes() noexcept;
     std::size_t MachinesWithSongMuteByte() const noexcept;
 
-    void* ProbeExtendedServices(std::int32_t, std::int32_t) override { return this; }
-    void RegisterExtension(MachineOpsExt*) override {}
-    HostMachine* ThisMachine() override { return reinterpret_cast<HostMachine*>(ownRecord_.data()); }
-    void ApplyMachineSetting(HostMachine*, std::int32_t) override {}
     void ListMachineNames(DataOutput* sink) override;
     HostMachine* FindMachine(const char* name) override;
-    std::int32_t HostVersion() override { return kVersion; }
-    std::int32_t GetPosition() override { return position_; }
-    void SetPosition(std::int32_t position) override { position_ = position; }
-    void MuteMachine(HostMachine*, bool) override {}  // its records hold the mute byte: never called
-    bool IsMachineMuted(HostMachine*) override { return false; }
-    const char* GetMachineName(HostMachine*) override { return nullptr; }  // a ReBuzz call: never made here
-    void RemapLoadedMachineName(char*, std::int32_t) override {}  // renames nothing: never called
 
 private:
     static constexpr std::int32_t kVersion = 2;
@@ -63,28 +53,9 @@ private:
     std::vector<std::uint8_t> records_;  // machine i's record starts at byte i
     std::vector<std::size_t> listing_;
     std::unordered_map<std::string_view, std::size_t> byName_;  // for names the host did not list
-    std::array<std::uint8_t, 256> ownRecord_{};
-    std::int32_t position_ = 0;
 };
 
-class BenchInput final : public DataInput {
-public:
-    explicit BenchInput(std::span<const std::uint8_t> block) : block_(block) {}
-    void Read(void* buffer, std::int32_t count) override;
-
-private:
-    std::span<const std::uint8_t> block_;
-    std::size_t offset_ = 0;
-};
-
-class BenchOutput final : public DataOutput {
-public:
-    explicit BenchOutput(std::size_t capacity) : bytes_(capacity) {}
-    void Write(const void* buffer, std::int32_t count) override;
-    void Clear() noexcept { size_ = 0; }
-    std::span<const std::uint8_t> Bytes() const noexcept { return {bytes_.data(), size_}; }
-
-private:
-    std::vector<std::uint8_t> bytes_;
-    std::size_t size_ = 0;
-};
+using BenchInput = kit::BasicInputStream<DataInput, kit::Streaming::Bare>;
+using BenchOutput = kit::BasicOutputStream<DataOutput, kit::Streaming::Bare>;
+extern template class kit::BasicInputStream<DataInput, kit::Streaming::Bare>;
+extern template class kit::BasicOutputStream<DataOutput, kit::Streaming::Bare>;

@@ -18,10 +18,10 @@ std::vector<std::uint8_t> SavedBlock(std::size_t machines) {
     BenchHost host(machines);
     MachineOps* machine = NewMachine(host);
     machine->Init(nullptr);
-    BenchOutput output(BlockCapacity(machines));
+    BenchOutput output;
     machine->Save(&output);
     machine->Destroy(1);
-    return {output.Bytes().begin(), output.Bytes().end()};
+    return output.Bytes();
 }
 
 void OpenHostWindows() {

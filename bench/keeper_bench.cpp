@@ -56,7 +56,8 @@ BENCHMARK(BM_TickAfterRestore)->ComputeStatistics("min", Fastest);
 // Saves of a song of this many machines into an output stream allocated once; the
 // machine is destroyed after.
 void TimeSaves(benchmark::State& state, MachineOps* machine, std::size_t machines) {
-    BenchOutput output(BlockCapacity(machines));
+    BenchOutput output;
+    output.Reserve(BlockCapacity(machines));
     for (auto _ : state) {
         output.Clear();
         machine->Save(&output);

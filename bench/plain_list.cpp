@@ -33,7 +33,7 @@ void PlainList::Load(HostServices& host, DataInput& input) noexcept {
     host_ = &host;
     // The calls that init makes of the host before it reads, so that both sides pay them.
     host.ApplyMachineSetting(host.ThisMachine(), 0);
-    host.RegisterExtension(nullptr);
+    host.RegisterExtension(&face_);
     hostVersion_ = host.ProbeExtendedServices(-2, -2) ? host.HostVersion() : 1;
     const std::int32_t version = ReadWord(input);
     if (version < kOldestVersion) return;

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "host/data_streams.h"
+#include "host/machine_ops_ext.h"
 
 class HostServices;
 
@@ -52,9 +53,14 @@ private:
         PlainList& list_;
     };
 
+    // The extended face it registers at its load, as the machine does its own: every
+    // position at its default.
+    class Face final : public MachineOpsExt {};
+
     void Take(const char* listedName) noexcept;
 
     Sink sink_;
+    Face face_;
     HostServices* host_ = nullptr;
     std::int32_t hostVersion_ = 0;
     Entry* front_ = nullptr;

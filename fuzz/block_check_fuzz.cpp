@@ -9,8 +9,8 @@
 #include <iostream>
 #include <vector>
 
+#include "tests/support/reader_account.h"
 #include "tools/blockcheck/block_decode.h"
-#include "tools/tests/reader_account.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::uint8_t> bytes(data, data + size);

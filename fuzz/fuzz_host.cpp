@@ -16,6 +16,10 @@ const std::string* story = nullptr;
 void SetFailureStory(const std::string* told) noexcept { story = told; }
 const std::string* FailureStory() noexcept { return story; }
 
+void RequireEveryCountPositive(const std::vector<std::int32_t>& counts, const char* what) noexcept {
+    for (const std::int32_t count : counts) Require(count > 0, what);
+}
+
 void FuzzFailure(const char* what) noexcept {
     std::fprintf(stderr, "keeper fuzz check failed: %s\n", what);
     if (story) std::fprintf(stderr, "what the run did, up to the failed check:\n%s", story->c_str());
@@ -23,7 +27,10 @@ void FuzzFailure(const char* what) noexcept {
 }
 
 FuzzHost::FuzzHost(HostKind hostKind, std::span<const std::uint8_t> data)
-    : kind(hostKind), version(hostKind == HostKind::Services ? 2 : hostKind == HostKind::FixedPlace ? 1 : 0) {
+    : ServicesDouble(hostKind == HostKind::Services ? 2 : hostKind == HostKind::FixedPlace ? 1 : 0,
+                     hostKind == HostKind::FixedPlace ? nullptr : this),
+      kind(hostKind) {
+    position = 0x5A5A5A5A;  // set through the services on a host of version 2
     constexpr std::size_t kMostListed = 64;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= data.size() && listing.size() < kMostListed; ++i) {
@@ -45,19 +52,6 @@ FuzzHost::FuzzHost(HostKind hostKind, std::span<const std::uint8_t> data)
 }
 
 std::uint8_t& FuzzHost::MuteOf(Machine& machine) noexcept { return machine.record[MuteByteOffset(version)]; }
-
-void* FuzzHost::ProbeExtendedServices(std::int32_t a, std::int32_t b) {
-    Require(a == -2 && b == -2, "ProbeExtendedServices is asked with -2, -2");
-    return kind == HostKind::FixedPlace ? nullptr : this;
-}
-
-void FuzzHost::RegisterExtension(MachineOpsExt* extension) { Require(extension != nullptr, "an extension is registered"); }
-
-HostMachine* FuzzHost::ThisMachine() { return reinterpret_cast<HostMachine*>(ownRecord_.data()); }
-
-void FuzzHost::ApplyMachineSetting(HostMachine* machine, std::int32_t setting) {
-    Require(machine == ThisMachine() && setting == 0, "the setting applies 0 to this machine");
-}
 
 void FuzzHost::ListMachineNames(DataOutput* sink) {
     Require(listed_ == nullptr, "ListMachineNames is not re-entered");
@@ -84,31 +78,7 @@ HostMachine* FuzzHost::FindMachine(const char* name) {
     return machine.findable ? reinterpret_cast<HostMachine*>(machine.record.data()) : nullptr;
 }
 
-std::int32_t FuzzHost::HostVersion() {
-    Require(kind != HostKind::FixedPlace, "HostVersion is asked only after a nonzero probe");
-    return version;
-}
-
-std::int32_t FuzzHost::GetPosition() {
-    Require(kind == HostKind::Services, "GetPosition only on hosts of version 2 or later");
-    return position;
-}
-
 void FuzzHost::SetPosition(std::int32_t value) {
-    Require(kind == HostKind::Services, "SetPosition only on hosts of version 2 or later");
     ++positionSets;
-    position = value;
-}
-
-void FuzzInput::Read(void* buffer, std::int32_t count) {
-    Require(count > 0, "every read asks for at least one byte");
-    const std::size_t taken = std::min(data_.size() - offset_, static_cast<std::size_t>(count));
-    if (taken) std::memcpy(buffer, data_.data() + offset_, taken);
-    offset_ += taken;
-}
-
-void FuzzOutput::Write(const void* buffer, std::int32_t count) {
-    Require(buffer != nullptr && count > 0, "every write gives at least one byte");
-    const auto* first = static_cast<const std::uint8_t*>(buffer);
-    bytes.insert(bytes.end(), first, first + count);
+    ServicesDouble::SetPosition(value);
 }

@@ -1,6 +1,7 @@
 // A host for the fuzzer: a song whose machine names are drawn from the fuzz input,
-// services that check how the machine calls them, and byte streams over buffers.
-// Every check failure aborts, so that libFuzzer keeps the input that caused it.
+// and services that check how the machine calls them (the rules of every double,
+// tests/support/services_double.h, and those of its listing). Every check failure
+// aborts, so that libFuzzer keeps the input that caused it.
 #pragma once
 
 #include <array>
@@ -12,13 +13,16 @@
 #include <vector>
 
 #include "host/data_streams.h"
-#include "host/host_services.h"
+#include "tests/support/services_double.h"
 
 [[noreturn]] void FuzzFailure(const char* what) noexcept;
 [[noreturn]] inline void FuzzFailure(const std::string& what) noexcept { FuzzFailure(what.c_str()); }
 inline void Require(bool holds, const char* what) noexcept {
     if (!holds) FuzzFailure(what);
 }
+// The counts of a stream's calls (BlockInputStream::Reads, BlockOutputStream::writes):
+// every read asks for a byte or more, every write gives one or more.
+void RequireEveryCountPositive(const std::vector<std::int32_t>& counts, const char* what) noexcept;
 // What the run has done so far, one step a line, printed after a failed check so
 // that a failing input reads as the story it tells; null while there is none.
 void SetFailureStory(const std::string* story) noexcept;
@@ -32,7 +36,7 @@ enum class HostKind {
     Unversioned, // reports version 0: the position in fixed memory, save writes the empty block
 };
 
-class FuzzHost final : public HostServices {
+class FuzzHost final : public ServicesDouble {
 public:
     struct Machine {
         std::string name;
@@ -46,8 +50,6 @@ public:
     FuzzHost(HostKind kind, std::span<const std::uint8_t> data);
 
     HostKind kind;
-    std::int32_t version;
-    std::int32_t position = 0x5A5A5A5A;  // services mode only
     std::vector<Machine> song;
     std::vector<std::size_t> listing;  // indices into song
     int listings = 0;
@@ -56,41 +58,14 @@ public:
 
     std::uint8_t& MuteOf(Machine& machine) noexcept;
 
-    void* ProbeExtendedServices(std::int32_t a, std::int32_t b) override;
-    void RegisterExtension(MachineOpsExt* extension) override;
-    HostMachine* ThisMachine() override;
-    void ApplyMachineSetting(HostMachine* machine, std::int32_t setting) override;
     void ListMachineNames(DataOutput* sink) override;
     HostMachine* FindMachine(const char* name) override;
-    std::int32_t HostVersion() override;
-    std::int32_t GetPosition() override;
-    void SetPosition(std::int32_t value) override;
-    // Its records hold the mute byte: the machine never asks for the host's mute calls.
-    void MuteMachine(HostMachine*, bool) override { FuzzFailure("MuteMachine on a host with mute bytes"); }
-    bool IsMachineMuted(HostMachine*) override { FuzzFailure("IsMachineMuted on a host with mute bytes"); }
-    void RemapLoadedMachineName(char*, std::int32_t) override { FuzzFailure("RemapLoadedMachineName on a host that renames nothing"); }
-    const char* GetMachineName(HostMachine*) override { FuzzFailure("GetMachineName on a host with mute bytes"); }
+    void SetPosition(std::int32_t value) override;  // counted
+
+protected:
+    void Fault(const char* what) override { FuzzFailure(what); }
 
 private:
     std::unordered_map<std::string, std::size_t> byName_;
-    std::array<std::uint8_t, 256> ownRecord_{};
     const char* listed_ = nullptr;  // the name being written into the sink, while listing
-};
-
-// The block handed to init. Reading past the end leaves the rest of the buffer unwritten.
-class FuzzInput final : public DataInput {
-public:
-    explicit FuzzInput(std::span<const std::uint8_t> data) : data_(data) {}
-    void Read(void* buffer, std::int32_t count) override;
-    std::size_t Consumed() const noexcept { return offset_; }
-
-private:
-    std::span<const std::uint8_t> data_;
-    std::size_t offset_ = 0;
-};
-
-class FuzzOutput final : public DataOutput {
-public:
-    void Write(const void* buffer, std::int32_t count) override;
-    std::vector<std::uint8_t> bytes;
 };

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "fuzz/fuzz_host.h"
-#include "host_kit/hex.h"
+#include "kit/hex.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ const ReBuzzFuzzHost* current = nullptr;
 
 std::string ShownName(const std::string& name) {
     constexpr std::size_t kShown = 40;
-    if (name.size() <= kShown) return host_kit::Quoted(name);
-    return host_kit::Quoted(name.substr(0, kShown)) + "... (" + std::to_string(name.size()) + " bytes)";
+    if (name.size() <= kShown) return kit::Quoted(name);
+    return kit::Quoted(name.substr(0, kShown)) + "... (" + std::to_string(name.size()) + " bytes)";
 }
 
 // AddressSanitizer calls this as it reports an error, before the report: a record
@@ -52,13 +52,18 @@ bool ReBuzzFuzzHost::RecordByteAt(const void* address, std::string& machineName,
     return false;
 }
 
-ReBuzzFuzzHost::ReBuzzFuzzHost(const std::string& keeperName) {
+// ReBuzz's answer to the probe is -1.
+ReBuzzFuzzHost::ReBuzzFuzzHost(const std::string& keeperName)
+    : ServicesDouble(kVersion, reinterpret_cast<void*>(static_cast<std::intptr_t>(-1))) {
     Require(current == nullptr, "one ReBuzz host at a time");
     current = this;
+    position = 0x5A5A5A5A;
     machines.push_back({keeperName, false, true, false});
     everNamed_.push_back(keeperName);
-    NewRecord(kKeeper);
+    KeepOwnRecordAt(RecordPointer(NewRecord(kKeeper)));
 }
+
+void ReBuzzFuzzHost::Fault(const char* what) { FuzzFailure(what); }
 
 ReBuzzFuzzHost::~ReBuzzFuzzHost() {
     for (const Record& record : records_) {
@@ -144,24 +149,22 @@ HostMachine* ReBuzzFuzzHost::RecordPointer(std::size_t index) const {
 
 void* ReBuzzFuzzHost::ProbeExtendedServices(std::int32_t a, std::int32_t b) {
     Note(Call::Other);
-    Require(a == -2 && b == -2, "ProbeExtendedServices is asked with -2, -2");
-    return reinterpret_cast<void*>(static_cast<std::intptr_t>(-1));  // ReBuzz's answer
+    return ServicesDouble::ProbeExtendedServices(a, b);
 }
 
 void ReBuzzFuzzHost::RegisterExtension(MachineOpsExt* face) {
     Note(Call::Other);
-    Require(face != nullptr, "an extension is registered");
-    extension = face;
+    ServicesDouble::RegisterExtension(face);
 }
 
 HostMachine* ReBuzzFuzzHost::ThisMachine() {
     Note(Call::Other);
-    return RecordPointer(0);
+    return ServicesDouble::ThisMachine();
 }
 
 void ReBuzzFuzzHost::ApplyMachineSetting(HostMachine* machine, std::int32_t setting) {
     Note(Call::Other);
-    Require(machine == RecordPointer(0) && setting == 0, "the setting applies 0 to this machine");
+    ServicesDouble::ApplyMachineSetting(machine, setting);
 }
 
 void ReBuzzFuzzHost::ListMachineNames(DataOutput* sink) {
@@ -207,16 +210,16 @@ const char* ReBuzzFuzzHost::GetMachineName(HostMachine* record) {
 
 std::int32_t ReBuzzFuzzHost::HostVersion() {
     Note(Call::Other);
-    return kVersion;
+    return ServicesDouble::HostVersion();
 }
 
 std::int32_t ReBuzzFuzzHost::GetPosition() {
     Note(Call::Other);
-    return position;
+    return ServicesDouble::GetPosition();
 }
 
 void ReBuzzFuzzHost::SetPosition(std::int32_t) {
-    FuzzFailure("SetSongPosition on ReBuzz: the machine never sets the position there");
+    Fault("SetSongPosition on ReBuzz: the machine never sets the position there");
 }
 
 void ReBuzzFuzzHost::MuteMachine(HostMachine* record, bool mute) {

@@ -15,7 +15,8 @@
 //   handed to the engine before ImportFinished, cut to the buffer's size - 1.
 //
 // Every check of what ReBuzz relies on aborts the run, so that libFuzzer keeps the
-// input: a record handed back that the host never gave, the position set, a state
+// input: the rules of every double (tests/support/services_double.h), and a record
+// handed back that the host never gave, the position set, a state
 // set outside ImportFinished, not right after IsMachineMuted of that record or to the
 // state it already has, a state given through a name to a machine that no longer
 // answers to it, GetMachineName asked of a machine whose name ReBuzz could not copy.
@@ -29,15 +30,13 @@
 #include <vector>
 
 #include "host/data_streams.h"
-#include "host/host_services.h"
-
-class MachineOpsExt;
+#include "tests/support/services_double.h"
 
 // A name as a failure shows it: quoted and escaped, its first 40 bytes, and then how
 // many there are.
 std::string ShownName(const std::string& name);
 
-class ReBuzzFuzzHost final : public HostServices {
+class ReBuzzFuzzHost final : public ServicesDouble {
 public:
     static constexpr std::int32_t kVersion = 66;
     static constexpr std::size_t kRecordSize = 104;   // the engine's machine object
@@ -79,11 +78,9 @@ public:
     bool Answers(std::size_t machine, const std::string& name) const;
 
     std::vector<Machine> machines;  // every machine of the song's life, deleted ones too
-    std::int32_t position = 0x5A5A5A5A;
     // The dictionary of new names that the engine holds: set before ImportFinished.
     std::map<std::string, std::string> newNames;
     bool inImportFinished = false;  // set by the fuzzer around its call of ImportFinished
-    MachineOpsExt* extension = nullptr;
 
     // What the machine asked.
     std::size_t calls = 0;
@@ -107,6 +104,9 @@ public:
     // When address lies in a record or the bytes after it: which machine's, and the
     // byte's offset from the record's start. For the report of a poisoned access.
     static bool RecordByteAt(const void* address, std::string& machineName, std::size_t& offset) noexcept;
+
+protected:
+    void Fault(const char* what) override;
 
 private:
     enum class Call : std::uint8_t { Other, IsMachineMuted };

@@ -15,13 +15,14 @@
 #include "fuzz/block_model.h"
 #include "fuzz/fuzz_host.h"
 #include "fuzz/rebuzz_fuzz_host.h"
-#include "host_kit/block.h"
+#include "kit/block.h"
 #include "machine/about_text.h"
 #include "machine/bounded_text.h"
 #include "machine/host_windows.h"
 #include "machine/keeper_machine.h"
 #include "machine/machine_name.h"
 #include "persist/song/renamed_names.h"
+#include "tests/support/block_streams.h"
 #include "tests/support/fake_heap.h"
 #include "tests/support/keeper_machine_probe.h"
 
@@ -224,17 +225,18 @@ void Life::Save() {
         expected.emplace_back(names[i], toCome[i] ? *toCome[i] : static_cast<std::uint8_t>(muted));
     }
 
-    FuzzOutput output;
+    BlockOutputStream output;
     machine_.Save(&output);
-    const BlockModel saved = ReadBlockModel(output.bytes);
+    RequireEveryCountPositive(output.Writes(), "every write gives at least one byte");
+    const BlockModel saved = ReadBlockModel(output.Bytes());
     Records written;
-    host_kit::Block block;
+    kit::Block block;
     block.Version().Pos(host_.position);
     for (const ModelEntry& entry : saved.entries) {
         written.emplace_back(entry.text, entry.mute);
         block.Record(entry.text, entry.mute);
     }
-    Require(output.bytes == block.Terminator().bytes,
+    Require(output.Bytes() == block.Terminator().bytes,
             "a save on ReBuzz writes a whole block: version 1001, the host's position, each name with its zero, the terminator");
     for (const auto& [name, mute] : written) {
         const auto found = stale.find(name);
@@ -254,13 +256,13 @@ void Life::Save() {
 // through IsMachineMuted and, where the state differs, MuteMachine. A later one asks
 // the host nothing.
 void Life::ImportFinished() {
-    Require(host_.extension == KeeperMachineProbe::ExtendedFace(machine_), "ImportFinished is called on the face the machine registered");
+    Require(host_.registered == KeeperMachineProbe::ExtendedFace(machine_), "ImportFinished is called on the face the machine registered");
     const std::size_t callsBefore = host_.calls;
     Tell(story_, Finished() ? "ImportFinished, of a later import" : "ImportFinished: the restore");
     if (Finished()) {
         host_.newNames.clear();  // a later import's dictionary, of machines that are not ours
         host_.inImportFinished = true;
-        host_.extension->ImportFinished();
+        host_.registered->ImportFinished();
         host_.inImportFinished = false;
         ++importsFinished_;
         Require(host_.calls == callsBefore, "the restore runs once in the machine's life: a later ImportFinished asks the host nothing");
@@ -291,7 +293,7 @@ void Life::ImportFinished() {
 
     host_.newNames = newNames_;  // the import's dictionary goes to the engine first
     host_.inImportFinished = true;
-    host_.extension->ImportFinished();
+    host_.registered->ImportFinished();
     host_.inImportFinished = false;
     ++importsFinished_;
 
@@ -355,9 +357,10 @@ void RunInReBuzz(std::span<const std::uint8_t> input) {
     auto* machine = new (std::nothrow) KeeperMachine(EngineWindows());
     Require(machine != nullptr, "a machine is created");
     machine->services = &host;
-    FuzzInput block(input);
+    BlockInputStream block({input.begin(), input.end()});
     Tell(story, "init with the input as the block: " + std::to_string(model.entries.size()) + " stored records");
     machine->Init(&block);
+    RequireEveryCountPositive(block.Reads(), "every read asks for at least one byte");
     Require(KeeperMachineProbe::Profile(*machine).restore == HostProfile::Restore::OnImportFinished && KeeperMachineProbe::MuteAccessUsed(*machine) == MuteAccess::Way::HostCalls,
             "the machine takes the host for ReBuzz, by its engine's window, and reaches mute states through its calls");
     Require(KeeperMachineProbe::HostVersionField(*machine) == ReBuzzFuzzHost::kVersion, "init learns ReBuzz's version");

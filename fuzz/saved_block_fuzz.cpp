@@ -20,7 +20,7 @@
 #include "fuzz/block_model.h"
 #include "fuzz/fuzz_host.h"
 #include "fuzz/rebuzz_life.h"
-#include "host_kit/block.h"
+#include "kit/block.h"
 #include "machine/about_text.h"
 #include "machine/bounded_text.h"
 #include "machine/keeper_machine.h"
@@ -28,6 +28,7 @@
 #include "persist/block/block_format.h"
 #include "persist/block/block_reader.h"
 #include "persist/song/position_accessor.h"
+#include "tests/support/block_streams.h"
 #include "tests/support/fake_heap.h"
 #include "tests/support/fake_host_memory.h"
 #include "tests/support/keeper_machine_probe.h"
@@ -61,7 +62,7 @@ std::vector<std::string> ListedNames(const FuzzHost& host) {
 // The block a save must write: each found machine's byte as the host holds it, or,
 // listing by listing, the byte that the restore still to come is going to give.
 std::vector<std::uint8_t> ExpectedSave(FuzzHost& host, const std::vector<std::optional<std::uint8_t>>& toCome) {
-    host_kit::Block block;
+    kit::Block block;
     if (host.version == 0) return block.Word(0).bytes;
     block.Version().Pos(HostPosition(host));
     for (std::size_t i = 0; i < host.listing.size(); ++i) {
@@ -95,14 +96,15 @@ std::vector<std::uint8_t> Save(MachineOps& ops, FuzzHost& host, const KeeperMach
                                const std::vector<std::optional<std::uint8_t>>& toCome) {
     const int listingsBefore = host.listings;
     const std::size_t findsBefore = host.finds;
-    FuzzOutput output;
+    BlockOutputStream output;
     ops.Save(&output);
-    Require(output.bytes == ExpectedSave(host, toCome), "a save writes the host's state, or what the restore will give");
+    RequireEveryCountPositive(output.Writes(), "every write gives at least one byte");
+    Require(output.Bytes() == ExpectedSave(host, toCome), "a save writes the host's state, or what the restore will give");
     Require(host.listings == listingsBefore + (host.version != 0), "a full save lists the machines once");
     Require(host.finds == findsBefore + (host.version != 0 ? host.listing.size() : 0),
             "a save looks up every listed name once");
     RequirePending(KeeperMachineProbe::Pending(machine), pending, "a save leaves the pending entries alone");
-    return output.bytes;
+    return output.Bytes();
 }
 
 // One song load of the block and its life: init, two early saves, the restore, a
@@ -122,8 +124,9 @@ void Run(HostKind kind, std::span<const std::uint8_t> block, std::size_t refuseF
 
     fake_heap::Reset();
     fake_heap::RefuseFrom(refuseFrom);
-    FuzzInput input(block);
+    BlockInputStream input({block.begin(), block.end()});
     ops->Init(&input);
+    RequireEveryCountPositive(input.Reads(), "every read asks for at least one byte");
     BlockModel model = ReadBlockModel(block);
     const bool refusedInInit = fake_heap::Requests() > refuseFrom;
     const PendingList& pending = KeeperMachineProbe::Pending(machine);

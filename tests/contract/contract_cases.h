@@ -2,11 +2,11 @@
 // contract it proves.
 #pragma once
 
-#include "host_kit/keeper_dll.h"
+#include "kit/keeper_dll.h"
 
 namespace contract {
 
-using host_kit::KeeperDll;
+using kit::KeeperDll;
 
 // The records that the exports hand out (description_cases.cpp).
 void DescriptionRecords(const KeeperDll& dll);

@@ -1,20 +1,21 @@
-#include "contract_checks.h"
+#include "tests/contract/contract_checks.h"
 
 #include <windows.h>
 
 #include <cstring>
 
-#include "host_kit/expect.h"
-#include "host_kit/hex.h"
-#include "host_kit/machine.h"
+#include "kit/expect.h"
+#include "kit/hex.h"
+#include "kit/machine.h"
+#include "kit/table_entry.h"
 
 namespace contract {
 
-using host_kit::Expect;
-using host_kit::ExpectHolds;
-using host_kit::Hex;
+using kit::Expect;
+using kit::ExpectHolds;
+using kit::Hex;
 
-ModuleImage::ModuleImage(const host_kit::KeeperDll& dll) {
+ModuleImage::ModuleImage(const kit::KeeperDll& dll) {
     const auto* base = reinterpret_cast<const std::uint8_t*>(dll.Module());
     const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
     const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(base + dos->e_lfanew);
@@ -38,17 +39,17 @@ std::uint32_t AsWord(const void* pointer) {
     return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(pointer));
 }
 
-std::uint32_t OutputWord(host_kit::OutputStream& output) {
-    return AsWord(static_cast<host_kit::DataOutput*>(&output));
+std::uint32_t OutputWord(kit::OutputStream& output) {
+    return AsWord(static_cast<kit::DataOutput*>(&output));
 }
 
 const char* TextAt(std::uint32_t word) { return reinterpret_cast<const char*>(static_cast<std::uintptr_t>(word)); }
 
 std::string TextInModule(const ModuleImage& image, std::uint32_t word) {
-    return image.Holds(word) ? host_kit::Quoted(TextAt(word)) : "pointer " + Hex(word) + " outside the module";
+    return image.Holds(word) ? kit::Quoted(TextAt(word)) : "pointer " + Hex(word) + " outside the module";
 }
 
-void ExpectClean(const CallRecord& call, const std::string& what) {
+void ExpectClean(const kit::CallRecord& call, const std::string& what) {
     ExpectHolds(what + ": the callee pops exactly its arguments", call.espDelta == 0, "stack pointer unchanged",
                 "off by " + std::to_string(call.espDelta) + " bytes");
     ExpectHolds(what + ": callee-saved registers come back", call.clobbered == 0, "none changed",
@@ -61,7 +62,7 @@ void ExpectNoServiceFaults(const ContractHost& host, const std::string& what) {
 
 void ExpectCalls(const ContractHost& host, const std::string& expected, const std::string& what) {
     Expect(what, expected, host.CallsWithArguments());
-    for (const host_kit::ServiceCall& call : host.calls) {
+    for (const kit::ServiceCall& call : host.calls) {
         Expect(what + ": position " + std::to_string(call.position) + " is called on the services the host gave",
                Hex(AsWord(&host)), Hex(AsWord(call.self)));
     }
@@ -73,34 +74,34 @@ void ExpectPositions(const ContractHost& host, const std::string& expected, cons
     ExpectNoServiceFaults(host, what);
 }
 
-void* NewMachine(const host_kit::KeeperDll& dll) {
-    const CallRecord call = RawPlainCall(dll.CreateMachineAddress());
+void* NewMachine(const kit::KeeperDll& dll) {
+    const kit::CallRecord call = kit::RawPlainCall(dll.CreateMachineAddress());
     ExpectClean(call, "CreateMachine");
     void* machine = reinterpret_cast<void*>(static_cast<std::uintptr_t>(call.eax));
     ExpectHolds("CreateMachine makes a machine", machine != nullptr, "an object", "null");
     return machine;
 }
 
-CallRecord Op(void* machine, int position, std::initializer_list<std::uint32_t> args) {
-    const CallRecord call = RawThisCall(TableEntry(machine, position), machine, args);
+kit::CallRecord Op(void* machine, int position, std::initializer_list<std::uint32_t> args) {
+    const kit::CallRecord call = kit::RawThisCall(kit::TableEntry(machine, position), machine, args);
     ExpectClean(call, "MachineOps position " + std::to_string(position));
     return call;
 }
 
-void Destroy(void* machine) { Op(machine, host_kit::kDestroy, {1}); }
+void Destroy(void* machine) { Op(machine, kit::kDestroy, {1}); }
 
-void* StartMachine(const host_kit::KeeperDll& dll, ContractHost& host, host_kit::InputStream* block) {
+void* StartMachine(const kit::KeeperDll& dll, ContractHost& host, kit::InputStream* block) {
     void* machine = NewMachine(dll);
     if (!machine) return nullptr;
     SetWordIn(machine, 16, kHostWord);
-    SetWordIn(machine, static_cast<int>(host_kit::kServicesOffset), AsWord(&host));
-    Op(machine, host_kit::kInit, {block ? AsWord(static_cast<host_kit::DataInput*>(block)) : 0u});
+    SetWordIn(machine, static_cast<int>(kit::kServicesOffset), AsWord(&host));
+    Op(machine, kit::kInit, {block ? AsWord(static_cast<kit::DataInput*>(block)) : 0u});
     return machine;
 }
 
 std::uint32_t ExtensionOf(const ContractHost& host) {
-    for (const host_kit::ServiceCall& call : host.calls)
-        if (call.position == host_kit::kRegisterExtension) return static_cast<std::uint32_t>(call.args.at(0));
+    for (const kit::ServiceCall& call : host.calls)
+        if (call.position == kit::kRegisterExtension) return static_cast<std::uint32_t>(call.args.at(0));
     return 0;
 }
 

@@ -7,18 +7,18 @@
 #include <initializer_list>
 #include <string>
 
-#include "contract_host.h"
-#include "host_kit/keeper_dll.h"
-#include "host_kit/machine.h"
-#include "host_kit/raw_call.h"
-#include "host_kit/streams.h"
+#include "kit/keeper_dll.h"
+#include "kit/machine.h"
+#include "kit/raw_call.h"
+#include "kit/streams.h"
+#include "tests/contract/contract_host.h"
 
 namespace contract {
 
 // The loaded module's address range, from its PE header.
 class ModuleImage {
 public:
-    explicit ModuleImage(const host_kit::KeeperDll& dll);
+    explicit ModuleImage(const kit::KeeperDll& dll);
     bool Holds(std::uint32_t address) const { return address >= start_ && address < end_; }
     bool Holds(const void* address) const;
 
@@ -33,12 +33,12 @@ void SetWordIn(void* base, int byte, std::uint32_t word);
 std::uint32_t AsWord(const void* pointer);
 const char* TextAt(std::uint32_t word);
 // The word that a host passes for its output stream.
-std::uint32_t OutputWord(host_kit::OutputStream& output);
+std::uint32_t OutputWord(kit::OutputStream& output);
 // The text at a word inside the module, quoted; or what the word is instead.
 std::string TextInModule(const ModuleImage& image, std::uint32_t word);
 
 // Every call into the module must leave the stack and the callee-saved registers as they were.
-void ExpectClean(const CallRecord& call, const std::string& what);
+void ExpectClean(const kit::CallRecord& call, const std::string& what);
 void ExpectNoServiceFaults(const ContractHost& host, const std::string& what);
 // The host's calls with all their arguments: "34() 39(0x...,0x00000000) ...".
 void ExpectCalls(const ContractHost& host, const std::string& expected, const std::string& what);
@@ -50,13 +50,13 @@ constexpr std::uint32_t kHostWord = 0xC0DE0016;
 
 // CreateMachine, whose null result fails the scenario: every scenario that needs a
 // machine gets it here, so none can pass for want of one.
-void* NewMachine(const host_kit::KeeperDll& dll);
-CallRecord Op(void* machine, int position, std::initializer_list<std::uint32_t> args);
+void* NewMachine(const kit::KeeperDll& dll);
+kit::CallRecord Op(void* machine, int position, std::initializer_list<std::uint32_t> args);
 void Destroy(void* machine);
 // A machine as the host starts one: created, given the host's words (its own at
 // byte 16, its services at byte 20), and init called with the block of a loaded
 // song, or with none for a new machine. Null only when CreateMachine gave null.
-void* StartMachine(const host_kit::KeeperDll& dll, ContractHost& host, host_kit::InputStream* block = nullptr);
+void* StartMachine(const kit::KeeperDll& dll, ContractHost& host, kit::InputStream* block = nullptr);
 // The extended face that init registered, 0 when none.
 std::uint32_t ExtensionOf(const ContractHost& host);
 

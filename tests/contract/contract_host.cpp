@@ -1,22 +1,23 @@
-#include "contract_host.h"
+#include "tests/contract/contract_host.h"
 
 #include <windows.h>
 
 #include <cstdio>
 
-#include "host_kit/hex.h"
-#include "host_kit/raw_call.h"
+#include "kit/hex.h"
+#include "kit/raw_call.h"
+#include "kit/table_entry.h"
 
-using host_kit::Hex;
-using host_kit::SongMachine;
+using kit::Hex;
+using kit::SongMachine;
 
 // Writes every listed name into the sink through its position 0, as the host does.
-void ContractHost::ListMachineNames(host_kit::DataOutput* sink) {
-    Log(host_kit::kListMachineNames, "ListMachineNames", {host_kit::WordOf(sink)});
+void ContractHost::ListMachineNames(kit::DataOutput* sink) {
+    Log(kit::kListMachineNames, "ListMachineNames", {kit::WordOf(sink)});
     for (const SongMachine& machine : song) {
         if (!machine.listed) continue;
-        const CallRecord call =
-            RawThisCall(TableEntry(sink, 0), sink,
+        const kit::CallRecord call =
+            kit::RawThisCall(kit::TableEntry(sink, 0), sink,
                         {static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(machine.name.c_str())),
                          static_cast<std::uint32_t>(machine.name.size() + 1)});
         if (call.espDelta != 0 || call.clobbered != 0) {

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "host_kit/recording_host.h"
+#include "kit/recording_host.h"
 
-class ContractHost final : public host_kit::RecordingHost {
+class ContractHost final : public kit::RecordingHost {
 public:
     explicit ContractHost(std::int32_t probeAnswer = 1, std::int32_t version = 2)
         : RecordingHost(probeAnswer, version) {}
 
-    void ListMachineNames(host_kit::DataOutput* sink) override;
+    void ListMachineNames(kit::DataOutput* sink) override;
     void Unexpected(int position) override;
 
     // Faults seen inside a service, e.g. a sink that broke the stack.

@@ -3,13 +3,13 @@
 // with every call made by raw address and its stack checked, against the host
 // kit's recording host. Exits nonzero on any failure.
 // Usage: contract_test <module.dll>
-#include "contract_cases.h"
-#include "host_kit/scenarios.h"
+#include "kit/scenarios.h"
+#include "tests/contract/contract_cases.h"
 
 using namespace contract;
 
 int main(int argc, char** argv) {
-    return host_kit::RunScenarios(
+    return kit::RunScenarios(
         argc, argv,
         {
             {"GetInfo hands out the constant description records", DescriptionRecords},

@@ -3,16 +3,17 @@
 #include <cstring>
 #include <vector>
 
-#include "contract_cases.h"
-#include "contract_checks.h"
-#include "host_kit/expect.h"
-#include "host_kit/hex.h"
+#include "kit/expect.h"
+#include "kit/hex.h"
+#include "kit/table_entry.h"
+#include "tests/contract/contract_cases.h"
+#include "tests/contract/contract_checks.h"
 
 namespace contract {
 
-using host_kit::Expect;
-using host_kit::ExpectHolds;
-using host_kit::Hex;
+using kit::Expect;
+using kit::ExpectHolds;
+using kit::Hex;
 
 namespace {
 
@@ -40,7 +41,7 @@ void SweepPositions(const ModuleImage& image, void* face, const std::vector<Posi
             const std::string what = faceName + " position " + std::to_string(p.position) + " with " +
                                      std::to_string(p.arguments) + " arguments " + (seed ? "(large/negative)" : "(zeros)");
             host.calls.clear();
-            const CallRecord call = RawThisCall(TableEntry(face, p.position), face, args[p.arguments]);
+            const kit::CallRecord call = kit::RawThisCall(kit::TableEntry(face, p.position), face, args[p.arguments]);
             ExpectClean(call, what);
             ExpectCalls(host, "(none)", what + " calls no host service");
             switch (p.result) {
@@ -98,8 +99,8 @@ void MachineOpsExtDefaults(const KeeperDll& dll) {
         if (position == 0 || position == 16) result = Result::Word;
         if (position == 1 || position == 9 || position == 20) result = Result::Bool;
         positions.push_back({position, arguments, result, 0});
-        ExpectHolds("MachineOpsExt position " + std::to_string(position), image.Holds(TableEntry(extension, position)),
-                    "code in the module", Hex(AsWord(TableEntry(extension, position))));
+        ExpectHolds("MachineOpsExt position " + std::to_string(position), image.Holds(kit::TableEntry(extension, position)),
+                    "code in the module", Hex(AsWord(kit::TableEntry(extension, position))));
     }
     SweepPositions(image, extension, positions, "MachineOpsExt", host);
     Destroy(machine);

@@ -5,31 +5,32 @@
 #include <climits>
 #include <cstring>
 
-#include "allocation_watch.h"
-#include "contract_cases.h"
-#include "contract_checks.h"
-#include "host_kit/expect.h"
-#include "host_kit/hex.h"
+#include "kit/expect.h"
+#include "kit/hex.h"
+#include "kit/table_entry.h"
+#include "tests/contract/allocation_watch.h"
+#include "tests/contract/contract_cases.h"
+#include "tests/contract/contract_checks.h"
 
 namespace contract {
 
-using host_kit::Expect;
-using host_kit::ExpectHolds;
-using host_kit::Hex;
+using kit::Expect;
+using kit::ExpectHolds;
+using kit::Hex;
 
 namespace {
 
 // The text at a word of a record: inside the module and the one expected.
 void ExpectTextAt(const ModuleImage& image, std::uint32_t word, const char* expected, const std::string& what) {
-    Expect(what, host_kit::Quoted(expected), TextInModule(image, word));
+    Expect(what, kit::Quoted(expected), TextInModule(image, word));
 }
 
 }  // namespace
 
 void DescriptionRecords(const KeeperDll& dll) {
     const ModuleImage image(dll);
-    const CallRecord first = RawPlainCall(dll.GetInfoAddress());
-    const CallRecord second = RawPlainCall(dll.GetInfoAddress());
+    const kit::CallRecord first = kit::RawPlainCall(dll.GetInfoAddress());
+    const kit::CallRecord second = kit::RawPlainCall(dll.GetInfoAddress());
     ExpectClean(first, "GetInfo");
     Expect("GetInfo returns the same pointer every time", Hex(first.eax), Hex(second.eax));
     const void* description = TextAt(first.eax);
@@ -86,8 +87,8 @@ void DistinctMachines(const KeeperDll& dll) {
                     "a table in the module", Hex(WordIn(machine, 0)));
         for (int position = 0; position < 19; ++position) {
             ExpectHolds(which + ": MachineOps position " + std::to_string(position),
-                        image.Holds(TableEntry(machine, position)), "code in the module",
-                        Hex(AsWord(TableEntry(machine, position))));
+                        image.Holds(kit::TableEntry(machine, position)), "code in the module",
+                        Hex(AsWord(kit::TableEntry(machine, position))));
         }
         // The parameter value: one byte of the object, past the five words the host reads.
         const std::uint32_t parameter = WordIn(machine, 4);
@@ -111,7 +112,7 @@ void DescribeValueIsUnused(const KeeperDll& dll) {
     std::uint32_t first = 0;
     const std::int32_t pairs[][2] = {{0, 0}, {1, 255}, {255, 0}, {-1, -1}, {-128, 7}, {INT_MIN, INT_MAX}, {INT_MAX, INT_MIN}};
     for (const auto& pair : pairs) {
-        const CallRecord call =
+        const kit::CallRecord call =
             Op(machine, 14, {static_cast<std::uint32_t>(pair[0]), static_cast<std::uint32_t>(pair[1])});
         const std::string what = "describe value (" + std::to_string(pair[0]) + ", " + std::to_string(pair[1]) + ")";
         ExpectTextAt(image, call.eax, "unused", what);

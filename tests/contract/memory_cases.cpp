@@ -6,21 +6,21 @@
 #include <string>
 #include <vector>
 
-#include "allocation_watch.h"
-#include "contract_cases.h"
-#include "contract_checks.h"
-#include "host_kit/block.h"
-#include "host_kit/expect.h"
-#include "host_kit/hex.h"
+#include "kit/block.h"
+#include "kit/expect.h"
+#include "kit/hex.h"
+#include "tests/contract/allocation_watch.h"
+#include "tests/contract/contract_cases.h"
+#include "tests/contract/contract_checks.h"
 
 namespace contract {
 
-using host_kit::Block;
-using host_kit::Expect;
-using host_kit::ExpectHolds;
-using host_kit::Hex;
-using host_kit::InputStream;
-using host_kit::OutputStream;
+using kit::Block;
+using kit::Expect;
+using kit::ExpectHolds;
+using kit::Hex;
+using kit::InputStream;
+using kit::OutputStream;
 
 namespace {
 
@@ -39,7 +39,7 @@ void DestroyFreesWhatCreationTook(const KeeperDll& dll) {
     if (!Watching(dll)) return;
     const std::vector<std::uint8_t> block = Block().Version().Pos(0).Record("Kick", 1).Record("Bass", 0).Terminator().bytes;
     for (const std::uint32_t flags : {1u, 0u}) {
-        host_kit::SubCase("destroy with flags " + std::to_string(flags));
+        kit::SubCase("destroy with flags " + std::to_string(flags));
         ContractHost host;
         InputStream input(block);
         allocation_watch::Reset();
@@ -55,7 +55,7 @@ void DestroyFreesWhatCreationTook(const KeeperDll& dll) {
                         (objectTaken ? "among them" : "not among them"));
         host.calls.clear();
 
-        Op(machine, host_kit::kDestroy, {flags});
+        Op(machine, kit::kDestroy, {flags});
         ExpectCalls(host, "(none)", "destroy calls no host service");
         const std::vector<void*> outstanding = allocation_watch::Outstanding();
         if (flags & 1) {
@@ -78,13 +78,13 @@ void CreationWithoutMemory(const KeeperDll& dll) {
     void* survivor = StartMachine(dll, host);
     if (!survivor) return;
     OutputStream before;
-    Op(survivor, host_kit::kSave, {OutputWord(before)});
+    Op(survivor, kit::kSave, {OutputWord(before)});
 
     allocation_watch::Reset();
     allocation_watch::FailAllocations(true);
     std::printf("  CreateMachine while every allocation fails (a crash here: it cannot fail cleanly)\n");
     std::fflush(stdout);
-    const CallRecord call = RawPlainCall(dll.CreateMachineAddress());
+    const kit::CallRecord call = kit::RawPlainCall(dll.CreateMachineAddress());
     allocation_watch::FailAllocations(false);
     ExpectClean(call, "CreateMachine without memory");
     Expect("CreateMachine without memory returns null", Hex(0), Hex(call.eax));
@@ -93,8 +93,8 @@ void CreationWithoutMemory(const KeeperDll& dll) {
     Expect("blocks left by a failed creation", 0, static_cast<long long>(allocation_watch::Outstanding().size()));
 
     OutputStream after;
-    Op(survivor, host_kit::kSave, {OutputWord(after)});
-    Expect("an existing machine saves as before", before.bytes, after.bytes);
+    Op(survivor, kit::kSave, {OutputWord(after)});
+    Expect("an existing machine saves as before", before.Bytes(), after.Bytes());
     Destroy(survivor);
 }
 

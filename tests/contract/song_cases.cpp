@@ -3,20 +3,20 @@
 #include <cstring>
 #include <vector>
 
-#include "contract_cases.h"
-#include "contract_checks.h"
-#include "host_kit/block.h"
-#include "host_kit/expect.h"
-#include "host_kit/hex.h"
+#include "kit/block.h"
+#include "kit/expect.h"
+#include "kit/hex.h"
+#include "tests/contract/contract_cases.h"
+#include "tests/contract/contract_checks.h"
 
 namespace contract {
 
-using host_kit::Block;
-using host_kit::Expect;
-using host_kit::ExpectHolds;
-using host_kit::Hex;
-using host_kit::InputStream;
-using host_kit::OutputStream;
+using kit::Block;
+using kit::Expect;
+using kit::ExpectHolds;
+using kit::Hex;
+using kit::InputStream;
+using kit::OutputStream;
 
 namespace {
 
@@ -49,7 +49,7 @@ void InitCallsTheHostInOrder(const KeeperDll& dll) {
          "16(0xFFFFFFFE,0xFFFFFFFE) 48() 50(0x00000010)", {4, 4, 4, 5, 1, 4}},
     };
     for (const Case& c : cases) {
-        host_kit::SubCase(c.title);
+        kit::SubCase(c.title);
         ContractHost host(c.probe, c.version);
         InputStream input(block);
         void* machine = StartMachine(dll, host, c.withBlock ? &input : nullptr);
@@ -74,13 +74,13 @@ void SecondTickRestoresThroughTheSink(const KeeperDll& dll) {
     if (!machine) return;
     host.calls.clear();
 
-    Op(machine, host_kit::kTick, {});
+    Op(machine, kit::kTick, {});
     ExpectCalls(host, "(none)", "the first tick after a load");
-    Op(machine, host_kit::kTick, {});
+    Op(machine, kit::kTick, {});
     ExpectPositions(host, "43 44:Kick", "the second tick lists the names and looks up the matching one");
     Expect("the stored mute byte lands at byte 233 of the record", 1, host.Byte("Kick", 233));
     host.calls.clear();
-    Op(machine, host_kit::kTick, {});
+    Op(machine, kit::kTick, {});
     ExpectCalls(host, "(none)", "the third tick");
     Destroy(machine);
 }
@@ -105,7 +105,7 @@ void SaveWritesTheBlock(const KeeperDll& dll) {
          {4, 4, 4, 5, 1, 4, 6, 1, 4}, "49 43 44:Kick 44:Ghost 44:Snare"},
     };
     for (const Case& c : cases) {
-        host_kit::SubCase(c.title);
+        kit::SubCase(c.title);
         ContractHost host(1, c.version);
         host.position = c.position;
         if (c.withSong) {
@@ -121,9 +121,9 @@ void SaveWritesTheBlock(const KeeperDll& dll) {
         if (!machine) return;
         host.calls.clear();
 
-        Op(machine, host_kit::kSave, {c.withOutput ? OutputWord(output) : 0u});
-        Expect("the block", c.bytes, output.bytes);
-        Expect("one Write per value", Counts(c.writes), Counts(output.writes));
+        Op(machine, kit::kSave, {c.withOutput ? OutputWord(output) : 0u});
+        Expect("the block", c.bytes, output.Bytes());
+        Expect("one Write per value", Counts(c.writes), Counts(output.Writes()));
         ExpectPositions(host, c.calls, "save's calls to the host");
         Destroy(machine);
     }
@@ -144,9 +144,9 @@ void ParameterByteIsTheHosts(const KeeperDll& dll) {
     for (const std::uint8_t value : {0x00, 0x80, 0xFF, 0x01}) {
         *parameter = value;
         OutputStream output;
-        Op(machine, host_kit::kSave, {OutputWord(output)});
-        if (first.empty()) first = output.bytes;
-        Expect("save with the parameter byte at " + Hex(value), first, output.bytes);
+        Op(machine, kit::kSave, {OutputWord(output)});
+        if (first.empty()) first = output.Bytes();
+        Expect("save with the parameter byte at " + Hex(value), first, output.Bytes());
         ExpectHolds("writing the parameter byte " + Hex(value) + " leaves bytes 0 to 23",
                     std::memcmp(words, machine, sizeof words) == 0, "unchanged", "changed");
     }

@@ -1,4 +1,6 @@
-#include "dll_checks.h"
+#include "tests/dll/dll_checks.h"
+
+#include "kit/service_positions.h"
 
 std::vector<std::uint8_t> ExpectMutesRoundTrip(const KeeperDll& dll, std::int32_t probeAnswer,
                                                std::int32_t version, int muteOffset) {
@@ -21,12 +23,12 @@ std::vector<std::uint8_t> ExpectMutesRoundTrip(const KeeperDll& dll, std::int32_
     reloaded.Byte("Kick", muteOffset) = 0;
     reloaded.Byte("Snare", muteOffset) = 1;
     Machine keeper(dll, reloaded);
-    InputStream input(saved.bytes);
+    InputStream input(saved.Bytes());
     keeper.Init(&input);
     // Saved again at once, before the restore has run: nothing of the song is lost.
     OutputStream early;
     keeper.Save(&early);
-    Expect("round trip: a save before the first tick writes the block that was loaded", saved.bytes, early.bytes);
+    Expect("round trip: a save before the first tick writes the block that was loaded", saved.Bytes(), early.Bytes());
     Expect("round trip: Kick's mute byte after the early save", 0, reloaded.Byte("Kick", muteOffset));
     keeper.Tick();
     Expect("round trip: Kick's mute byte after the first tick", 0, reloaded.Byte("Kick", muteOffset));
@@ -38,14 +40,13 @@ std::vector<std::uint8_t> ExpectMutesRoundTrip(const KeeperDll& dll, std::int32_
     Expect("round trip: Snare's byte " + std::to_string(otherOffset), kUntouched,
            reloaded.Byte("Snare", otherOffset));
     ExpectNoStrayCalls(reloaded);
-    return saved.bytes;
+    return saved.Bytes();
 }
 
 void ExpectNoStrayCalls(const RecordingHost& host) {
-    // The named services outside these nine (46, 93, 121, 122), which the original host
-    // offers too, are for a host that keeps the mute states itself and renames on
-    // import: none is called here.
-    Expect("service positions called outside 16 29 34 39 43 44 48 49 50", "(none)", host.StrayCalls());
+    // The named services outside these, which the original host offers too, are for a
+    // host that keeps the mute states itself and renames on import: none is called here.
+    Expect("service positions called outside " + PositionsText(kOriginalHostCalls), "(none)", host.StrayCalls());
 }
 
 std::int32_t SavedPosition(const std::vector<std::uint8_t>& block) {

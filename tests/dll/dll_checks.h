@@ -1,4 +1,4 @@
-// Checks that the DLL test programs share, on the host kit: a round trip of the
+// Checks that the DLL test programs share, on the kit: a round trip of the
 // mute bytes through a saved block, and the service positions the machine may call
 // on the original host.
 #pragma once
@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "host_kit/block.h"
-#include "host_kit/expect.h"
-#include "host_kit/old_host_memory.h"
-#include "host_kit/recording_host.h"
-#include "host_kit/machine.h"
-#include "host_kit/scenarios.h"
-#include "host_kit/streams.h"
+#include "kit/block.h"
+#include "kit/expect.h"
+#include "kit/machine.h"
+#include "kit/old_host_memory.h"
+#include "kit/recording_host.h"
+#include "kit/scenarios.h"
+#include "kit/streams.h"
 
-using namespace host_kit;
+using namespace kit;
 
 // What every byte of a record of the test songs starts as.
 constexpr std::uint8_t kUntouched = RecordShape{}.fill;
@@ -26,7 +26,7 @@ constexpr std::uint8_t kUntouched = RecordShape{}.fill;
 std::vector<std::uint8_t> ExpectMutesRoundTrip(const KeeperDll& dll, std::int32_t probeAnswer,
                                                std::int32_t version, int muteOffset);
 
-// The machine called no position of the service table but 16 29 34 39 43 44 48 49 50.
+// The machine called no position of the service table but the original host's calls.
 void ExpectNoStrayCalls(const RecordingHost& host);
 
 // The pos word of a full block (bytes 4 to 7); a shorter block fails.

@@ -1,13 +1,13 @@
 // Hosts below version 2 keep a pointer at address 0x4F01B0, and the position 924
 // bytes past where it points. This program's own image covers that address with the
-// host kit's cover, as such a host's does, so it can store the pointer before each
+// kit's cover, as such a host's does, so it can store the pointer before each
 // CreateMachine and watch the DLL as built read and write the position there. The
 // mute byte is byte 253.
-#include "dll_checks.h"
+#include "tests/dll/dll_checks.h"
 
 #include <cstring>
 
-#include "host_kit/hex.h"
+#include "kit/hex.h"
 
 namespace {
 
@@ -108,7 +108,7 @@ void SaveReadsThePositionAtTheFixedPlaceAndCapturesByte253(const KeeperDll& dll)
         OutputStream output;
         keeper.Save(&output);
         Expect("saved block", Block().Version().Pos(-7).Record("Kick", 1).Record("Snare", 0).Terminator().bytes,
-               output.bytes);
+               output.Bytes());
         Expect("position at the fixed place after save", -7, record.Position());
         ExpectPositionNeverThroughTheHost(host, kind);
     }
@@ -147,7 +147,7 @@ void EachMachineKeepsThePlaceFoundAtItsConstruction(const KeeperDll& dll) {
     first.SetPosition(301);
     OutputStream output;
     firstKeeper.Save(&output);
-    Expect("first machine's saved position", 301, SavedPosition(output.bytes));
+    Expect("first machine's saved position", 301, SavedPosition(output.Bytes()));
 }
 
 void HostOfVersion2LeavesTheFixedPlaceAlone(const KeeperDll& dll) {
@@ -163,7 +163,7 @@ void HostOfVersion2LeavesTheFixedPlaceAlone(const KeeperDll& dll) {
     host.position = 9;
     OutputStream output;
     keeper.Save(&output);
-    Expect("saved position", 9, SavedPosition(output.bytes));
+    Expect("saved position", 9, SavedPosition(output.Bytes()));
     Expect("position at the fixed place after save", PositionRecord::kUntouched, record.Position());
 }
 
@@ -185,7 +185,7 @@ void HostReportingVersion0(const KeeperDll& dll) {
 
     OutputStream output;
     keeper.Save(&output);
-    Expect("saved block", {0, 0, 0, 0}, output.bytes);
+    Expect("saved block", {0, 0, 0, 0}, output.Bytes());
     Expect("position calls to the host", 0, host.Count("GetPosition") + host.Count("SetPosition"));
 }
 
@@ -239,7 +239,7 @@ void UnusableFixedPlacesDoNotCrash(const KeeperDll& dll) {
         keeper.Init(&input);
         OutputStream output;
         keeper.Save(&output);
-        Expect("saved position", place.savedPosition, SavedPosition(output.bytes));
+        Expect("saved position", place.savedPosition, SavedPosition(output.Bytes()));
         if (place.mustStayFree) ExpectStillFree(place.pointer, "before the round trip");
         Expect("saved position of the round trip", place.savedPosition,
                SavedPosition(ExpectMutesRoundTrip(dll, 0, 1, 253)));

@@ -10,7 +10,7 @@
 // program, made before the child runs at all: a reservation of our own at 0x4F0000,
 // or nothing mapped there (the child frees that reservation as it starts, and the
 // process heap, made after it, lies elsewhere).
-#include "dll_checks.h"
+#include "tests/dll/dll_checks.h"
 
 #include <cstdio>
 
@@ -88,7 +88,7 @@ void LoadAndSaveWithoutTheHostMemory(const KeeperDll& dll, There state, RoundTri
 
     OutputStream output;
     keeper.Save(&output);
-    Expect("saved block", Block().Version().Pos(0).Record("Kick", 1).Terminator().bytes, output.bytes);
+    Expect("saved block", Block().Version().Pos(0).Record("Kick", 1).Terminator().bytes, output.Bytes());
     Expect("position calls to the host", 0, host.Count("GetPosition") + host.Count("SetPosition"));
     ExpectNoStrayCalls(host);
     if (roundTrip == RoundTrip::Not) return;

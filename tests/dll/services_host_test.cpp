@@ -1,7 +1,7 @@
 // Hosts of version 2 and later, driving the DLL as built: the position goes through
 // GetPosition and SetPosition, and the mute byte is byte 233 of a machine's record.
 // This program keeps the default image base, so the old hosts' fixed memory is absent.
-#include "dll_checks.h"
+#include "tests/dll/dll_checks.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ void SaveReadsThePositionFromTheHostAndCapturesByte233(const KeeperDll& dll) {
         keeper.Save(&output);
         Expect("saved block",
                Block().Version().Pos(-123456789).Record("Kick", 1).Record("Snare", 0).Terminator().bytes,
-               output.bytes);
+               output.Bytes());
         Expect("GetPosition calls during save", 1, host.Count("GetPosition"));
         Expect("SetPosition calls", 0, host.Count("SetPosition"));
         ExpectNoStrayCalls(host);

@@ -1,18 +1,18 @@
-#include "about_cases.h"
+#include "tests/host_windows/about_cases.h"
 
 #include <cstdint>
 #include <string>
 
-#include "counted_windows.h"
-#include "host_kit/block.h"
-#include "host_kit/expect.h"
-#include "host_kit/hex.h"
-#include "host_kit/machine.h"
-#include "host_kit/message_box_watch.h"
-#include "window_cases.h"
+#include "kit/block.h"
+#include "kit/expect.h"
+#include "kit/hex.h"
+#include "kit/machine.h"
+#include "kit/message_box_watch.h"
+#include "tests/host_windows/counted_windows.h"
+#include "tests/host_windows/window_cases.h"
 
 using namespace counted_windows;
-using namespace host_kit;
+using namespace kit;
 
 namespace {
 

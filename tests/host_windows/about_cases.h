@@ -5,6 +5,6 @@
 
 #include <vector>
 
-#include "host_kit/scenarios.h"
+#include "kit/scenarios.h"
 
-const std::vector<host_kit::Scenario>& AboutCases();
+const std::vector<kit::Scenario>& AboutCases();

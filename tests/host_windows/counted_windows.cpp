@@ -1,11 +1,11 @@
-#include "counted_windows.h"
+#include "tests/host_windows/counted_windows.h"
 
 #include <algorithm>
 #include <map>
 
-#include "host_kit/hex.h"
-#include "host_kit/message_pump.h"
-#include "host_kit/window_text.h"
+#include "kit/hex.h"
+#include "kit/message_pump.h"
+#include "kit/window_text.h"
 
 namespace {
 
@@ -124,7 +124,7 @@ std::vector<HWND> Painted() {
 void Settle() {
     for (HWND window : TheRegistry().windows)
         if (IsWindow(window)) UpdateWindow(window);
-    host_kit::PumpMessagesUntilQuiet(15);
+    kit::PumpMessagesUntilQuiet(15);
 }
 
 std::vector<HWND> EnumeratedTopLevel(int* allCount) {
@@ -145,9 +145,9 @@ std::vector<HWND> EnumeratedDescendants(HWND parent) {
 }
 
 std::string Describe(HWND window) {
-    std::string title = host_kit::TitleOf(window);
+    std::string title = kit::TitleOf(window);
     if (title.size() > 24) title = title.substr(0, 10) + "...(" + std::to_string(title.size()) + " chars)";
-    return host_kit::Quoted(title);
+    return kit::Quoted(title);
 }
 
 }  // namespace counted_windows

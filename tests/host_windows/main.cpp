@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "about_cases.h"
-#include "host_kit/case_processes.h"
-#include "host_kit/expect.h"
-#include "window_cases.h"
+#include "kit/case_processes.h"
+#include "kit/expect.h"
+#include "tests/host_windows/about_cases.h"
+#include "tests/host_windows/window_cases.h"
 
 namespace {
 
-const std::vector<host_kit::Scenario>& AllCases() {
-    static const std::vector<host_kit::Scenario> all = [] {
-        std::vector<host_kit::Scenario> cases = WindowCases();
+const std::vector<kit::Scenario>& AllCases() {
+    static const std::vector<kit::Scenario> all = [] {
+        std::vector<kit::Scenario> cases = WindowCases();
         cases.insert(cases.end(), AboutCases().begin(), AboutCases().end());
         return cases;
     }();
@@ -25,16 +25,16 @@ const std::vector<host_kit::Scenario>& AllCases() {
 
 // One case in this process: its failures carry its name, a crash ends it with a report.
 int RunOne(int argc, char** argv) {
-    host_kit::ReportCrashes();
+    kit::ReportCrashes();
     const std::string name = argv[2];
-    host_kit::BeginScenario(name);
-    const host_kit::KeeperDll dll = host_kit::LoadDllOfArguments(argc, argv);
-    for (const host_kit::Scenario& windowCase : AllCases()) {
+    kit::BeginScenario(name);
+    const kit::KeeperDll dll = kit::LoadDllOfArguments(argc, argv);
+    for (const kit::Scenario& windowCase : AllCases()) {
         if (name != windowCase.name) continue;
         windowCase.run(dll);
-        return host_kit::ExitStatus();
+        return kit::ExitStatus();
     }
-    host_kit::Abort("no case of that name");
+    kit::Abort("no case of that name");
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     }
     if (argc >= 3) return RunOne(argc, argv);
 
-    std::vector<host_kit::CaseProcess> children;
-    for (const host_kit::Scenario& windowCase : AllCases()) children.push_back({windowCase.name, "", {}});
-    return host_kit::RunCaseProcesses("host_windows_test", argv[1], children);
+    std::vector<kit::CaseProcess> children;
+    for (const kit::Scenario& windowCase : AllCases()) children.push_back({windowCase.name, "", {}});
+    return kit::RunCaseProcesses("host_windows_test", argv[1], children);
 }

@@ -1,14 +1,14 @@
-#include "window_cases.h"
+#include "tests/host_windows/window_cases.h"
 
 #include <algorithm>
 
-#include "counted_windows.h"
-#include "host_kit/block.h"
-#include "host_kit/expect.h"
-#include "host_kit/machine.h"
+#include "kit/block.h"
+#include "kit/expect.h"
+#include "kit/machine.h"
+#include "tests/host_windows/counted_windows.h"
 
 using namespace counted_windows;
-using namespace host_kit;
+using namespace kit;
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "host_kit/recording_host.h"
-#include "host_kit/scenarios.h"
+#include "kit/recording_host.h"
+#include "kit/scenarios.h"
 
 // The songs of these cases: a host of version 2, whose records start all zero, so
 // that every machine starts unmuted (its mute byte is byte 233).
-inline constexpr host_kit::RecordShape kSongRecords{256, host_kit::RecordPlacement::Heap, 0};
+inline constexpr kit::RecordShape kSongRecords{256, kit::RecordPlacement::Heap, 0};
 
-const std::vector<host_kit::Scenario>& WindowCases();
+const std::vector<kit::Scenario>& WindowCases();

@@ -1,7 +1,7 @@
-#include "cases.h"
+#include "tests/rebuzz_host/cases.h"
 
-#include "foreign_window.h"
-#include "host_windows_of.h"
+#include "tests/rebuzz_host/foreign_window.h"
+#include "tests/rebuzz_host/host_windows_of.h"
 
 namespace rebuzz {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host_kit/scenarios.h"
-#include "host_kit/song.h"
+#include "kit/scenarios.h"
+#include "kit/song.h"
 
 namespace rebuzz {
 
@@ -15,7 +15,7 @@ struct HostCase {
     const char* name;
     const char* shape;  // what the process stands for, printed before it runs
     void (*setUp)();    // the windows; a situation it cannot make ends the process (Abort)
-    std::vector<host_kit::Scenario> scenarios;
+    std::vector<kit::Scenario> scenarios;
     bool roundTrip = false;       // takes the paths of the round trip's two block files
     void (*tearDown)() = nullptr;  // after the scenarios: ends what the set-up started
 };
@@ -26,16 +26,16 @@ const std::vector<HostCase>& HostCases();
 constexpr char kMachineTitle[] = "Velkor Sorvane";
 // The original host's records: large enough for byte 233, and still right before a
 // no-access page, so that a byte past them faults there too.
-constexpr host_kit::RecordShape kOriginalRecords{512, host_kit::RecordPlacement::BeforeNoAccessPage};
+constexpr kit::RecordShape kOriginalRecords{512, kit::RecordPlacement::BeforeNoAccessPage};
 
 // The scenarios, by the host's shape.
-std::vector<host_kit::Scenario> ReBuzzScenarios();      // a save, the About box and ReBuzzLoadScenarios
-std::vector<host_kit::Scenario> ReBuzzLoadScenarios();  // an open, an import, a clone
-std::vector<host_kit::Scenario> RememberedRecordScenarios();  // a rename or a delete, then a save
-std::vector<host_kit::Scenario> OriginalScenarios();
-std::vector<host_kit::Scenario> RoundTripOriginalSaves();
-std::vector<host_kit::Scenario> RoundTripReBuzzOpensAndSaves();
-std::vector<host_kit::Scenario> RoundTripOriginalLoads();
+std::vector<kit::Scenario> ReBuzzScenarios();      // a save, the About box and ReBuzzLoadScenarios
+std::vector<kit::Scenario> ReBuzzLoadScenarios();  // an open, an import, a clone
+std::vector<kit::Scenario> RememberedRecordScenarios();  // a rename or a delete, then a save
+std::vector<kit::Scenario> OriginalScenarios();
+std::vector<kit::Scenario> RoundTripOriginalSaves();
+std::vector<kit::Scenario> RoundTripReBuzzOpensAndSaves();
+std::vector<kit::Scenario> RoundTripOriginalLoads();
 
 // The round trip hands its blocks on through two files: the block that the original
 // host saves, which ReBuzz loads, and the block that ReBuzz saves, which the original

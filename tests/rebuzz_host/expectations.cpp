@@ -1,13 +1,14 @@
-#include "expectations.h"
+#include "tests/rebuzz_host/expectations.h"
 
 #include <cstring>
 
-#include "host_kit/expect.h"
-#include "host_kit/hex.h"
+#include "kit/expect.h"
+#include "kit/hex.h"
+#include "kit/service_positions.h"
 
 namespace rebuzz {
 
-using namespace host_kit;
+using namespace kit;
 
 namespace {
 
@@ -120,7 +121,8 @@ void ExpectProbedWithMinusTwoAlone(const RecordingHost& host) {
 
 void ExpectNothingPast50(const RecordingHost& host) {
     ExpectProbedWithMinusTwoAlone(host);
-    Expect("service positions called outside 16 29 34 39 43 44 48 49 50", "(none)", host.StrayCalls());
+    Expect("service positions called outside " + kit::PositionsText(kit::kOriginalHostCalls), "(none)",
+           host.StrayCalls());
 }
 
 std::string MuteStates(const std::vector<const SongMachine*>& machines) {

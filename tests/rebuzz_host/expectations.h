@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "rebuzz_host.h"
+#include "tests/rebuzz_host/rebuzz_host.h"
 
 namespace rebuzz {
 
 struct MuteCall {
-    const host_kit::SongMachine* machine;
+    const kit::SongMachine* machine;
     int mute;  // 0 or 1
 };
 
@@ -21,7 +21,7 @@ struct MuteCall {
 // IsMachineMuted about the same machine.
 void ExpectMuteCalls(ReBuzzHost& host, const std::vector<MuteCall>& expected);
 // IsMachineMuted was asked exactly about these machines, in this order.
-void ExpectIsMutedCalls(ReBuzzHost& host, const std::vector<const host_kit::SongMachine*>& expected);
+void ExpectIsMutedCalls(ReBuzzHost& host, const std::vector<const kit::SongMachine*>& expected);
 // RemapLoadedMachineName was given exactly these names, in this order, each in a
 // buffer whose size leaves room for the name and its zero.
 void ExpectRemapCalls(ReBuzzHost& host, const std::vector<std::string>& names);
@@ -34,15 +34,15 @@ void ExpectTheHostUnharmed(ReBuzzHost& host);
 
 // The host is told apart by its window's class: the machine asks position 16 once, at
 // init, with -2,-2 alone, on every host (ReBuzz would answer -3,-3 too: never asked).
-void ExpectProbedWithMinusTwoAlone(const host_kit::RecordingHost& host);
+void ExpectProbedWithMinusTwoAlone(const kit::RecordingHost& host);
 // The original host's shape: the probe as above, and no position past 50 called, the
 // named ones of the table (93, 121, 122) and the numbered ones alike.
-void ExpectNothingPast50(const host_kit::RecordingHost& host);
+void ExpectNothingPast50(const kit::RecordingHost& host);
 
 // "1 0 1" for the host's mute states of these machines.
-std::string MuteStates(const std::vector<const host_kit::SongMachine*>& machines);
+std::string MuteStates(const std::vector<const kit::SongMachine*>& machines);
 // "1 0 128" for byte 233 of these machines' records, the mute byte of the original
 // host's shape.
-std::string Bytes233(host_kit::RecordingHost& host, std::initializer_list<const char*> names);
+std::string Bytes233(kit::RecordingHost& host, std::initializer_list<const char*> names);
 
 }  // namespace rebuzz

@@ -1,17 +1,17 @@
-#include "foreign_window.h"
+#include "tests/rebuzz_host/foreign_window.h"
 
 #include <cstdlib>
 #include <string>
 
-#include "host_kit/expect.h"
-#include "host_kit/hex.h"
-#include "host_kit/recording_host.h"
-#include "host_windows_of.h"
+#include "kit/expect.h"
+#include "kit/hex.h"
+#include "kit/recording_host.h"
+#include "tests/rebuzz_host/host_windows_of.h"
 
 namespace rebuzz {
 
-using host_kit::Abort;
-using host_kit::Note;
+using kit::Abort;
+using kit::Note;
 
 namespace {
 
@@ -82,7 +82,7 @@ HWND StartForeignWindow(const char* className) {
     for (DWORD waited = 0; waited < kWindowWaitMs; waited += 20) {
         if (HWND window = FindHeldWindow(className, g_holder.dwProcessId)) {
             Note("FindWindow sees the other process's (" + std::to_string(g_holder.dwProcessId) + ") window " +
-                 host_kit::Hex(host_kit::WordOf(window)) + " on desktop " + desktop);
+                 kit::Hex(kit::WordOf(window)) + " on desktop " + desktop);
             return window;
         }
         if (WaitForSingleObject(g_holder.hProcess, 20) == WAIT_OBJECT_0)

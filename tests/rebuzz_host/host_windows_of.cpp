@@ -1,17 +1,17 @@
-#include "host_windows_of.h"
+#include "tests/rebuzz_host/host_windows_of.h"
 
 #include <string>
 
-#include "host_kit/expect.h"
-#include "host_kit/message_pump.h"
-#include "host_kit/window_text.h"
+#include "kit/expect.h"
+#include "kit/message_pump.h"
+#include "kit/window_text.h"
 
 namespace rebuzz {
 
-using host_kit::Abort;
-using host_kit::ClassOf;
-using host_kit::Note;
-using host_kit::TitleOf;
+using kit::Abort;
+using kit::ClassOf;
+using kit::Note;
+using kit::TitleOf;
 
 namespace {
 
@@ -145,7 +145,7 @@ bool MachineViewAwaitsPaint() { return g_machineView && GetUpdateRect(g_machineV
 
 void SettleWindows() {
     if (g_mainWindow) UpdateWindow(g_mainWindow);
-    host_kit::PumpMessagesUntilQuiet(10);
+    kit::PumpMessagesUntilQuiet(10);
 }
 
 }  // namespace rebuzz

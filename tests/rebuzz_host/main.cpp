@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "cases.h"
-#include "foreign_window.h"
-#include "host_kit/case_processes.h"
-#include "host_kit/expect.h"
+#include "kit/case_processes.h"
+#include "kit/expect.h"
+#include "tests/rebuzz_host/cases.h"
+#include "tests/rebuzz_host/foreign_window.h"
 
 namespace {
 
@@ -22,16 +22,16 @@ int RunOne(int argc, char** argv) {
     for (const rebuzz::HostCase& hostCase : rebuzz::HostCases()) {
         if (name != hostCase.name) continue;
         if (hostCase.roundTrip) {
-            if (argc < 5) host_kit::Abort("a round trip's case takes the paths of its two block files");
+            if (argc < 5) kit::Abort("a round trip's case takes the paths of its two block files");
             rebuzz::g_originalBlockFile = argv[3];
             rebuzz::g_reBuzzBlockFile = argv[4];
         }
         hostCase.setUp();
-        const int status = host_kit::RunScenarios(2, argv, hostCase.scenarios);
+        const int status = kit::RunScenarios(2, argv, hostCase.scenarios);
         if (hostCase.tearDown) hostCase.tearDown();
         return status;
     }
-    host_kit::Abort("no case named " + name);
+    kit::Abort("no case named " + name);
 }
 
 }  // namespace
@@ -51,13 +51,13 @@ int main(int argc, char** argv) {
     const std::string reBuzzBlock = stem + "_rebuzz.block";
     std::printf("round trip block files: %s, %s\n\n", originalBlock.c_str(), reBuzzBlock.c_str());
 
-    std::vector<host_kit::CaseProcess> children;
+    std::vector<kit::CaseProcess> children;
     for (const rebuzz::HostCase& hostCase : rebuzz::HostCases()) {
-        host_kit::CaseProcess child{hostCase.name, hostCase.shape, {}};
+        kit::CaseProcess child{hostCase.name, hostCase.shape, {}};
         if (hostCase.roundTrip) child.arguments = {originalBlock, reBuzzBlock};
         children.push_back(child);
     }
-    const int status = host_kit::RunCaseProcesses("rebuzz_host_test", argv[1], children);
+    const int status = kit::RunCaseProcesses("rebuzz_host_test", argv[1], children);
     DeleteFileA(originalBlock.c_str());
     DeleteFileA(reBuzzBlock.c_str());
     return status;

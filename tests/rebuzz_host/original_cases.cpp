@@ -7,17 +7,17 @@
 
 #include <string>
 
-#include "cases.h"
-#include "driven_machine.h"
-#include "expectations.h"
-#include "host_kit/block.h"
-#include "host_kit/expect.h"
-#include "host_kit/hex.h"
-#include "host_kit/message_box_watch.h"
-#include "host_kit/streams.h"
-#include "host_windows_of.h"
+#include "kit/block.h"
+#include "kit/expect.h"
+#include "kit/hex.h"
+#include "kit/message_box_watch.h"
+#include "kit/streams.h"
+#include "tests/rebuzz_host/cases.h"
+#include "tests/rebuzz_host/driven_machine.h"
+#include "tests/rebuzz_host/expectations.h"
+#include "tests/rebuzz_host/host_windows_of.h"
 
-using namespace host_kit;
+using namespace kit;
 
 namespace rebuzz {
 namespace {
@@ -45,7 +45,7 @@ void SaveReadsByte233(const KeeperDll& dll) {
     OutputStream output;
     keeper.Save(&output);
     Expect("the saved block", Block().Version().Pos(7).Record("Kick", 0x80).Record("Snare", 0).Terminator().bytes,
-           output.bytes);
+           output.Bytes());
     ExpectNothingPast50(host);
     ExpectOnlyByte233Used(host, "Kick");
     ExpectStacksBalanced(stacks);

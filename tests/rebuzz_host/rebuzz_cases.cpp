@@ -1,18 +1,18 @@
 // ReBuzz outside a load: what a save records, and the About box.
 #include <windows.h>
 
-#include "cases.h"
-#include "driven_machine.h"
-#include "expectations.h"
-#include "host_kit/block.h"
-#include "host_kit/expect.h"
-#include "host_kit/hex.h"
-#include "host_kit/message_box_watch.h"
-#include "host_kit/streams.h"
-#include "host_windows_of.h"
-#include "rebuzz_host.h"
+#include "kit/block.h"
+#include "kit/expect.h"
+#include "kit/hex.h"
+#include "kit/message_box_watch.h"
+#include "kit/streams.h"
+#include "tests/rebuzz_host/cases.h"
+#include "tests/rebuzz_host/driven_machine.h"
+#include "tests/rebuzz_host/expectations.h"
+#include "tests/rebuzz_host/host_windows_of.h"
+#include "tests/rebuzz_host/rebuzz_host.h"
 
-using namespace host_kit;
+using namespace kit;
 
 namespace rebuzz {
 namespace {
@@ -39,7 +39,7 @@ void SaveRecordsIsMachineMuted(const KeeperDll& dll) {
     keeper.Save(&output);
 
     Expect("the saved block", Block().Version().Pos(48).Record("Kick", 1).Record("Snare", 0).Terminator().bytes,
-           output.bytes);
+           output.Bytes());
     ExpectIsMutedCalls(host, {&kick, &snare});
     ExpectMuteCalls(host, {});
     ExpectProbedWithMinusTwoAlone(host);

@@ -1,4 +1,4 @@
-#include "rebuzz_host.h"
+#include "tests/rebuzz_host/rebuzz_host.h"
 
 #include <windows.h>
 
@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host_kit/expect.h"
-#include "host_kit/hex.h"
-#include "host_kit/raw_call.h"
+#include "kit/expect.h"
+#include "kit/hex.h"
+#include "kit/raw_call.h"
+#include "kit/service_positions.h"
+#include "kit/table_entry.h"
 
-using host_kit::SongMachine;
+using kit::SongMachine;
 
 extern "C" {
 // The C++ bodies of positions 93 and 122, which the stubs below hand the call to.
@@ -73,7 +75,7 @@ namespace {
 // The pattern each record is made with: no byte of it is 0 or 1.
 std::uint8_t PatternByte(std::size_t offset) { return static_cast<std::uint8_t>(0xC3 ^ (offset * 37 & 0x3C)); }
 
-std::int32_t Word(const void* pointer) { return host_kit::WordOf(pointer); }
+std::int32_t Word(const void* pointer) { return kit::WordOf(pointer); }
 
 // A fault on a record, or on the no-access page right after it, names the machine and
 // the byte before the process ends on it.
@@ -87,7 +89,7 @@ LONG CALLBACK NameTheRecordByte(EXCEPTION_POINTERS* exception) {
         const auto first = reinterpret_cast<std::uintptr_t>(machine.record.Bytes());
         if (address < first || address >= first + kEngineRecordSize + 4096) return false;
         std::printf("FAULT [%s] the machine %s byte %u of %s's record, which has %u bytes\n",
-                    host_kit::ScenarioLabel().c_str(), access, static_cast<unsigned>(address - first),
+                    kit::ScenarioLabel().c_str(), access, static_cast<unsigned>(address - first),
                     machine.name.c_str(), static_cast<unsigned>(kEngineRecordSize));
         std::fflush(stdout);
         return true;
@@ -103,19 +105,19 @@ LONG CALLBACK NameTheRecordByte(EXCEPTION_POINTERS* exception) {
 
 ReBuzzHost::ReBuzzHost()
     : RecordingHost(-1, kReBuzzVersion,
-                    host_kit::RecordShape{kEngineRecordSize, host_kit::RecordPlacement::BeforeNoAccessPage}) {
-    if (g_stubHost) host_kit::Abort("two ReBuzz hosts at once: the entry stubs serve one");
+                    kit::RecordShape{kEngineRecordSize, kit::RecordPlacement::BeforeNoAccessPage}) {
+    if (g_stubHost) kit::Abort("two ReBuzz hosts at once: the entry stubs serve one");
     Prepare(song.Own());
     // The machine gets this object; its table is the class's, but for the two stubs.
-    void** const own = *reinterpret_cast<void***>(static_cast<host_kit::HostServicesTable*>(this));
+    void** const own = *reinterpret_cast<void***>(static_cast<kit::HostServicesTable*>(this));
     std::memcpy(table_.data(), own, sizeof(void*) * table_.size());
-    g_muteMachineBody = own[host_kit::kMuteMachine];
-    g_isMachineMutedBody = own[host_kit::kIsMachineMuted];
-    g_remapLoadedMachineNameBody = own[host_kit::kRemapLoadedMachineName];
-    table_[host_kit::kMuteMachine] = reinterpret_cast<void*>(&ReBuzzMuteMachineEntry);
-    table_[host_kit::kIsMachineMuted] = reinterpret_cast<void*>(&ReBuzzIsMachineMutedEntry);
-    table_[host_kit::kRemapLoadedMachineName] = reinterpret_cast<void*>(&ReBuzzRemapLoadedMachineNameEntry);
-    *reinterpret_cast<void***>(static_cast<host_kit::HostServicesTable*>(this)) = table_.data();
+    g_muteMachineBody = own[kit::kMuteMachine];
+    g_isMachineMutedBody = own[kit::kIsMachineMuted];
+    g_remapLoadedMachineNameBody = own[kit::kRemapLoadedMachineName];
+    table_[kit::kMuteMachine] = reinterpret_cast<void*>(&ReBuzzMuteMachineEntry);
+    table_[kit::kIsMachineMuted] = reinterpret_cast<void*>(&ReBuzzIsMachineMutedEntry);
+    table_[kit::kRemapLoadedMachineName] = reinterpret_cast<void*>(&ReBuzzRemapLoadedMachineNameEntry);
+    *reinterpret_cast<void***>(static_cast<kit::HostServicesTable*>(this)) = table_.data();
     g_stubHost = this;
     faultNamer_ = AddVectoredExceptionHandler(1, &NameTheRecordByte);
 }
@@ -151,7 +153,7 @@ std::uint64_t ReBuzzHost::HandleOf(const SongMachine& machine) const {
 void ReBuzzHost::SetSealed(const SongMachine& machine, bool sealed) const {
     DWORD old = 0;
     if (!VirtualProtect(machine.record.Bytes(), kEngineRecordSize, sealed ? PAGE_NOACCESS : PAGE_READWRITE, &old))
-        host_kit::Abort("VirtualProtect of a record failed, error " + std::to_string(GetLastError()));
+        kit::Abort("VirtualProtect of a record failed, error " + std::to_string(GetLastError()));
 }
 
 void ReBuzzHost::Seal() {
@@ -175,7 +177,7 @@ bool ReBuzzHost::RecordsUntouched(std::string& seen) {
         const std::vector<std::uint8_t>& image = images_.at(bytes);
         if (std::memcmp(bytes, image.data(), image.size()) == 0) return;
         untouched = false;
-        seen += machine.name + ": " + host_kit::HexBytes(bytes, kEngineRecordSize) + "; ";
+        seen += machine.name + ": " + kit::HexBytes(bytes, kEngineRecordSize) + "; ";
     };
     check(song.Own());
     for (const SongMachine& machine : song) check(machine);
@@ -203,20 +205,20 @@ SongMachine* ReBuzzHost::MachineOfRecord(const void* record) {
 }
 
 void* ReBuzzHost::ProbeExtendedServices(std::int32_t a, std::int32_t b) {
-    Log(host_kit::kProbeExtendedServices, "ProbeExtendedServices", {a, b});
+    Log(kit::kProbeExtendedServices, "ProbeExtendedServices", {a, b});
     // -2,-2: the extended services exist; -3,-3: this host is ReBuzz. Anything else
     // looks up a wave level, and this song has no waves.
     const bool probe = (a == -2 && b == -2) || (a == -3 && b == -3);
     return probe ? reinterpret_cast<void*>(static_cast<std::intptr_t>(-1)) : nullptr;
 }
 
-void ReBuzzHost::ListMachineNames(host_kit::DataOutput* sink) {
-    Log(host_kit::kListMachineNames, "ListMachineNames", {Word(sink)});
+void ReBuzzHost::ListMachineNames(kit::DataOutput* sink) {
+    Log(kit::kListMachineNames, "ListMachineNames", {Word(sink)});
     for (const SongMachine& machine : song) {
         if (!machine.listed) continue;
         const std::string name = machine.name;  // the engine's own copy, as it read it from the host
-        const CallRecord call =
-            RawThisCall(TableEntry(sink, 0), sink,
+        const kit::CallRecord call =
+            kit::RawThisCall(kit::TableEntry(sink, 0), sink,
                         {static_cast<std::uint32_t>(Word(name.c_str())), static_cast<std::uint32_t>(name.size() + 1)});
         stacks.push_back({"the sink's Write of " + name, call.espDelta, call.clobbered});
     }
@@ -229,7 +231,7 @@ void ReBuzzHost::Delete(SongMachine& machine) {
 }
 
 void* ReBuzzHost::FindMachine(const char* name) {
-    Log(host_kit::kFindMachine, "FindMachine", {Word(name)}, name ? name : "");
+    Log(kit::kFindMachine, "FindMachine", {Word(name)}, name ? name : "");
     // The host is asked whether a machine of the name exists; only then does the
     // engine look at what it remembers.
     for (SongMachine& now : song) {
@@ -240,7 +242,7 @@ void* ReBuzzHost::FindMachine(const char* name) {
 }
 
 const char* ReBuzzHost::GetMachineName(void* machine) {
-    Log(host_kit::kGetMachineName, "GetMachineName", {Word(machine)});
+    Log(kit::kGetMachineName, "GetMachineName", {Word(machine)});
     const SongMachine* found = MachineOfRecord(machine);
     const std::string name = found && !deleted_.count(found) ? found->name : "";
     if (name.size() >= sizeof nameBuffer_) {
@@ -252,19 +254,19 @@ const char* ReBuzzHost::GetMachineName(void* machine) {
 }
 
 void ReBuzzHost::MuteMachine(void* machine, bool mute) {
-    Log(host_kit::kMuteMachine, "MuteMachine", {Word(machine), mute ? 1 : 0});
+    Log(kit::kMuteMachine, "MuteMachine", {Word(machine), mute ? 1 : 0});
     SongMachine* found = MachineOfRecord(machine);
     if (found && !deleted_.count(found)) found->muted = mute;
 }
 
 bool ReBuzzHost::IsMachineMuted(void* machine) {
-    Log(host_kit::kIsMachineMuted, "IsMachineMuted", {Word(machine)});
+    Log(kit::kIsMachineMuted, "IsMachineMuted", {Word(machine)});
     const SongMachine* found = MachineOfRecord(machine);
     return found && !deleted_.count(found) && found->muted;
 }
 
 void ReBuzzHost::RemapLoadedMachineName(char* name, std::int32_t size) {
-    Log(host_kit::kRemapLoadedMachineName, "RemapLoadedMachineName", {Word(name), size}, name ? name : "");
+    Log(kit::kRemapLoadedMachineName, "RemapLoadedMachineName", {Word(name), size}, name ? name : "");
     if (!name || size < 1) return;  // the engine's copy would run wild here; the checks name it
     const auto found = newNames.find(name);
     if (found == newNames.end()) return;
@@ -275,8 +277,8 @@ void ReBuzzHost::RemapLoadedMachineName(char* name, std::int32_t size) {
 
 void ReBuzzHost::Unexpected(int position) {
     // A numbered slot takes no arguments: after it the stack may be off. End here.
-    host_kit::ExpectHolds("service positions called", false, "only 16 29 34 39 43 44 46 48 49 50 93 121 122",
-                          "position " + std::to_string(position));
+    kit::ExpectHolds("service positions called", false, "only " + kit::PositionsText(kit::kServicesCalled),
+                     "position " + std::to_string(position));
     std::printf("FAIL (the process ends: the machine's stack may be off)\n");
     std::fflush(stdout);
     ExitProcess(1);
@@ -285,9 +287,9 @@ void ReBuzzHost::Unexpected(int position) {
 void ReBuzzHost::NoteEntry(int position, const void* self, const std::uint32_t* stack) {
     EntrySeen seen;
     seen.position = position;
-    seen.thisWasHost = self == static_cast<const host_kit::HostServicesTable*>(this);
+    seen.thisWasHost = self == static_cast<const kit::HostServicesTable*>(this);
     seen.record = stack[1];
-    seen.second = position == host_kit::kIsMachineMuted ? 0 : stack[2];
+    seen.second = position == kit::kIsMachineMuted ? 0 : stack[2];
     entries.push_back(seen);
 }
 

@@ -36,7 +36,7 @@
 #include <string>
 #include <vector>
 
-#include "host_kit/recording_host.h"
+#include "kit/recording_host.h"
 
 namespace rebuzz {
 
@@ -59,24 +59,24 @@ struct StackSeen {
     std::uint32_t clobbered = 0;  // bit 0 EBX, bit 1 ESI, bit 2 EDI not given back
 };
 
-class ReBuzzHost final : public host_kit::RecordingHost {
+class ReBuzzHost final : public kit::RecordingHost {
 public:
     ReBuzzHost();
     ~ReBuzzHost();
 
     // A machine of the song, ready (listed) and found by name, with a host handle of its own.
-    host_kit::SongMachine& Add(const std::string& name);
-    std::uint64_t HandleOf(const host_kit::SongMachine& machine) const;
+    kit::SongMachine& Add(const std::string& name);
+    std::uint64_t HandleOf(const kit::SongMachine& machine) const;
     // What the musician does: the machine's record and host handle stay its own.
-    void Rename(host_kit::SongMachine& machine, const std::string& name) { machine.name = name; }
-    void Delete(host_kit::SongMachine& machine);
+    void Rename(kit::SongMachine& machine, const std::string& name) { machine.name = name; }
+    void Delete(kit::SongMachine& machine);
 
     // No-access while the machine runs; open while the test looks at the records.
     void Seal();
     void Unseal();
 
     void* ProbeExtendedServices(std::int32_t a, std::int32_t b) override;
-    void ListMachineNames(host_kit::DataOutput* sink) override;
+    void ListMachineNames(kit::DataOutput* sink) override;
     void* FindMachine(const char* name) override;
     const char* GetMachineName(void* machine) override;
     void MuteMachine(void* machine, bool mute) override;
@@ -101,16 +101,16 @@ public:
     void NoteEntry(int position, const void* self, const std::uint32_t* stack);
 
 private:
-    void Prepare(host_kit::SongMachine& machine);
-    host_kit::SongMachine* MachineOfRecord(const void* record);
-    void SetSealed(const host_kit::SongMachine& machine, bool sealed) const;
+    void Prepare(kit::SongMachine& machine);
+    kit::SongMachine* MachineOfRecord(const void* record);
+    void SetSealed(const kit::SongMachine& machine, bool sealed) const;
 
-    std::array<void*, host_kit::kServicePositions> table_{};
+    std::array<void*, kit::kServicePositions> table_{};
     std::map<const void*, std::vector<std::uint8_t>> images_;  // each record as it was made
     std::uint64_t nextHandle_ = 0x00007FF6A0001000ull;
     bool sealed_ = false;
-    std::map<std::string, host_kit::SongMachine*> remembered_;  // the record each name gave first
-    std::set<const host_kit::SongMachine*> deleted_;
+    std::map<std::string, kit::SongMachine*> remembered_;  // the record each name gave first
+    std::set<const kit::SongMachine*> deleted_;
     char nameBuffer_[256] = {};  // the engine's copy of the last name asked
     void* faultNamer_ = nullptr;
 };

@@ -1,10 +1,10 @@
-#include "rebuzz_load.h"
+#include "tests/rebuzz_host/rebuzz_load.h"
 
-#include "host_kit/expect.h"
+#include "kit/expect.h"
 
 namespace rebuzz {
 
-using namespace host_kit;
+using namespace kit;
 
 void ReBuzzLoad::Init(const std::vector<std::uint8_t>& block) {
     input_ = InputStream(block);

@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "driven_machine.h"
-#include "host_kit/streams.h"
-#include "rebuzz_host.h"
+#include "kit/streams.h"
+#include "tests/rebuzz_host/driven_machine.h"
+#include "tests/rebuzz_host/rebuzz_host.h"
 
 namespace rebuzz {
 
@@ -27,7 +27,7 @@ public:
     // Ticks of the audio, each of which must call nothing of the host.
     void Ticks(int count);
     // The rest of the file: ticks, the host's own mute states applied, more ticks.
-    void ReadTheRest(const std::vector<std::pair<host_kit::SongMachine*, bool>>& hostMuteStates = {});
+    void ReadTheRest(const std::vector<std::pair<kit::SongMachine*, bool>>& hostMuteStates = {});
     // ImportFinished at position 45 of the face the machine registered, then the ticks
     // that follow; until it, MuteMachine was never called.
     void ImportFinished();
@@ -35,7 +35,7 @@ public:
 private:
     ReBuzzHost& host_;
     DrivenMachine& keeper_;
-    host_kit::InputStream input_{{}};
+    kit::InputStream input_{{}};
     int ticks_ = 0;
 };
 

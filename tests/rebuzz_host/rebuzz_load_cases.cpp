@@ -3,16 +3,16 @@
 // through the names the import gave, and changes only what differs.
 #include <string>
 
-#include "cases.h"
-#include "driven_machine.h"
-#include "expectations.h"
-#include "host_kit/block.h"
-#include "host_kit/expect.h"
-#include "host_kit/streams.h"
-#include "rebuzz_host.h"
-#include "rebuzz_load.h"
+#include "kit/block.h"
+#include "kit/expect.h"
+#include "kit/streams.h"
+#include "tests/rebuzz_host/cases.h"
+#include "tests/rebuzz_host/driven_machine.h"
+#include "tests/rebuzz_host/expectations.h"
+#include "tests/rebuzz_host/rebuzz_host.h"
+#include "tests/rebuzz_host/rebuzz_load.h"
 
-using namespace host_kit;
+using namespace kit;
 
 namespace rebuzz {
 namespace {
@@ -77,7 +77,7 @@ void SaveBeforeImportFinishedKeepsTheStoredBytes(const KeeperDll& dll) {
     keeper.Save(&early);
     Expect("the block saved before ImportFinished",
            Block().Version().Pos(40).Record("Kick", 0x80).Record("Snare", 0).Record("Clap", 1).Terminator().bytes,
-           early.bytes);
+           early.Bytes());
     ExpectIsMutedCalls(host, {&clap});
 
     load.ImportFinished();
@@ -88,7 +88,7 @@ void SaveBeforeImportFinishedKeepsTheStoredBytes(const KeeperDll& dll) {
     keeper.Save(&later);
     Expect("the block saved after ImportFinished",
            Block().Version().Pos(40).Record("Kick", 1).Record("Snare", 0).Record("Clap", 1).Terminator().bytes,
-           later.bytes);
+           later.Bytes());
     ExpectIsMutedCalls(host, {&kick, &snare, &clap});
     ExpectTheHostUnharmed(host);
 }

@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "cases.h"
-#include "driven_machine.h"
-#include "expectations.h"
-#include "host_kit/block.h"
-#include "host_kit/expect.h"
-#include "host_kit/streams.h"
-#include "rebuzz_host.h"
-#include "rebuzz_load.h"
+#include "kit/block.h"
+#include "kit/expect.h"
+#include "kit/streams.h"
+#include "tests/rebuzz_host/cases.h"
+#include "tests/rebuzz_host/driven_machine.h"
+#include "tests/rebuzz_host/expectations.h"
+#include "tests/rebuzz_host/rebuzz_host.h"
+#include "tests/rebuzz_host/rebuzz_load.h"
 
-using namespace host_kit;
+using namespace kit;
 
 namespace rebuzz {
 namespace {
@@ -49,7 +49,7 @@ std::vector<std::uint8_t> OpenEditAndSave(const KeeperDll& dll, const std::vecto
     after.clear();
     for (const SongMachine& machine : host.song)
         if (machine.listed) after.push_back({machine.name, machine.muted});
-    return saved.bytes;
+    return saved.Bytes();
 }
 
 // Opens the saved song anew, in a new engine that remembers nothing yet, with the

@@ -3,17 +3,17 @@
 // process of its own; the blocks go from one to the next through two files.
 #include <string>
 
-#include "cases.h"
-#include "driven_machine.h"
-#include "expectations.h"
-#include "host_kit/block.h"
-#include "host_kit/block_file.h"
-#include "host_kit/expect.h"
-#include "host_kit/streams.h"
-#include "rebuzz_host.h"
-#include "rebuzz_load.h"
+#include "kit/block.h"
+#include "kit/block_file.h"
+#include "kit/expect.h"
+#include "kit/streams.h"
+#include "tests/rebuzz_host/cases.h"
+#include "tests/rebuzz_host/driven_machine.h"
+#include "tests/rebuzz_host/expectations.h"
+#include "tests/rebuzz_host/rebuzz_host.h"
+#include "tests/rebuzz_host/rebuzz_load.h"
 
-using namespace host_kit;
+using namespace kit;
 
 namespace rebuzz {
 
@@ -56,9 +56,9 @@ void OriginalSaves(const KeeperDll& dll) {
     keeper.Init(nullptr);
     OutputStream output;
     keeper.Save(&output);
-    Expect("the block the original host saved", kOriginalBlock, output.bytes);
+    Expect("the block the original host saved", kOriginalBlock, output.Bytes());
     ExpectNothingPast50(host);
-    WriteBlock(g_originalBlockFile, output.bytes);
+    WriteBlock(g_originalBlockFile, output.Bytes());
 }
 
 // ReBuzz opens it: at ImportFinished a nonzero byte mutes, 0 leaves the unmuted
@@ -85,9 +85,9 @@ void ReBuzzOpensAndSaves(const KeeperDll& dll) {
     snare.muted = true;
     OutputStream output;
     keeper.Save(&output);
-    Expect("the block ReBuzz saved", kReBuzzBlock, output.bytes);
+    Expect("the block ReBuzz saved", kReBuzzBlock, output.Bytes());
     ExpectTheHostUnharmed(host);
-    WriteBlock(g_reBuzzBlockFile, output.bytes);
+    WriteBlock(g_reBuzzBlockFile, output.Bytes());
 }
 
 // The original host loads ReBuzz's block: the 1 and 0 land in byte 233 as they are.

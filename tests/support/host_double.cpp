@@ -1,7 +1,5 @@
 #include "tests/support/host_double.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <algorithm>
 #include <cstring>
 #include <sstream>
@@ -14,32 +12,14 @@ std::string PointerText(const void* pointer) {
     return text.str();
 }
 
-void BlockOutputStream::Write(const void* buffer, std::int32_t count) {
-    writeSizes.push_back(count);
-    const auto* bytesIn = static_cast<const std::uint8_t*>(buffer);
-    bytes.insert(bytes.end(), bytesIn, bytesIn + count);
-}
-
-void BlockInputStream::Read(void* buffer, std::int32_t count) {
-    if (++reads > readLimit) {
-        std::fprintf(stderr, "BlockInputStream: more than %d reads, the reader does not stop at the end of the data\n",
-                     readLimit);
-        std::abort();
-    }
-    readSizes.push_back(count);
-    const std::size_t available = bytes.size() - offset;
-    const std::size_t taken = std::min<std::size_t>(available, static_cast<std::size_t>(count));
-    if (taken > 0) std::memcpy(buffer, bytes.data() + offset, taken);
-    offset += taken;
-}
-
 std::array<std::uint8_t, 256> HostDouble::ReBuzzRecordPattern() {
     std::array<std::uint8_t, 256> pattern{};
     for (std::size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<std::uint8_t>(0xA0 + i % 0x50);
     return pattern;
 }
 
-HostDouble::HostDouble(std::int32_t version, HostShape shape) : shape(shape), hostVersion(version) {
+HostDouble::HostDouble(std::int32_t hostVersion, HostShape hostShape)
+    : ServicesDouble(hostVersion, reinterpret_cast<void*>(1)), shape(hostShape) {
     if (shape == HostShape::ReBuzz) ownRecord = ReBuzzRecordPattern();
 }
 
@@ -49,7 +29,7 @@ HostDouble::Machine& HostDouble::Add(const std::string& name, std::uint8_t mute)
         song.back().record = ReBuzzRecordPattern();
         song.back().muted = mute != 0;
     } else {
-        song.back().record[MuteByteOffset(hostVersion)] = mute;
+        song.back().record[MuteByteOffset(version)] = mute;
     }
     return song.back();
 }
@@ -76,7 +56,7 @@ void HostDouble::Rename(const std::string& from, const std::string& to) { Named(
 
 void HostDouble::Delete(const std::string& name) { Named(name)->deleted = true; }
 
-std::uint8_t& HostDouble::MuteOf(const std::string& name) { return Named(name)->record[MuteByteOffset(hostVersion)]; }
+std::uint8_t& HostDouble::MuteOf(const std::string& name) { return Named(name)->record[MuteByteOffset(version)]; }
 
 std::vector<std::string> HostDouble::CallsNamed(const std::string& name) const {
     std::vector<std::string> found;
@@ -87,21 +67,22 @@ std::vector<std::string> HostDouble::CallsNamed(const std::string& name) const {
 
 void* HostDouble::ProbeExtendedServices(std::int32_t a, std::int32_t b) {
     calls.push_back("ProbeExtendedServices(" + std::to_string(a) + ", " + std::to_string(b) + ")");
-    return probeAnswer;
+    return ServicesDouble::ProbeExtendedServices(a, b);
 }
 
 void HostDouble::RegisterExtension(MachineOpsExt* extension) {
     calls.push_back("RegisterExtension(" + PointerText(extension) + ")");
-    registered = extension;
+    ServicesDouble::RegisterExtension(extension);
 }
 
 HostMachine* HostDouble::ThisMachine() {
     calls.push_back("ThisMachine()");
-    return reinterpret_cast<HostMachine*>(ownRecord.data());
+    return ServicesDouble::ThisMachine();
 }
 
 void HostDouble::ApplyMachineSetting(HostMachine* machine, std::int32_t setting) {
     calls.push_back("ApplyMachineSetting(" + PointerText(machine) + ", " + std::to_string(setting) + ")");
+    ServicesDouble::ApplyMachineSetting(machine, setting);
 }
 
 void HostDouble::ListMachineNames(DataOutput* sink) {
@@ -132,17 +113,17 @@ HostMachine* HostDouble::FindMachine(const char* name) {
 
 std::int32_t HostDouble::HostVersion() {
     calls.push_back("HostVersion()");
-    return hostVersion;
+    return ServicesDouble::HostVersion();
 }
 
 std::int32_t HostDouble::GetPosition() {
     calls.push_back("GetPosition()");
-    return position;
+    return ServicesDouble::GetPosition();
 }
 
 void HostDouble::SetPosition(std::int32_t value) {
     calls.push_back("SetPosition(" + std::to_string(value) + ")");
-    position = value;
+    ServicesDouble::SetPosition(value);
 }
 
 void HostDouble::MuteMachine(HostMachine* machine, bool mute) {
@@ -152,7 +133,7 @@ void HostDouble::MuteMachine(HostMachine* machine, bool mute) {
     if (shape == HostShape::ReBuzz) {
         found->muted = mute;
     } else {
-        found->record[MuteByteOffset(hostVersion)] = mute ? 1 : 0;
+        found->record[MuteByteOffset(version)] = mute ? 1 : 0;
     }
 }
 
@@ -161,7 +142,7 @@ bool HostDouble::IsMachineMuted(HostMachine* machine) {
     Machine* found = OfRecord(machine);
     if (!found || found->deleted) return false;
     if (shape == HostShape::ReBuzz) return found->muted;
-    return found->record[MuteByteOffset(hostVersion)] != 0;
+    return found->record[MuteByteOffset(version)] != 0;
 }
 
 const char* HostDouble::GetMachineName(HostMachine* machine) {

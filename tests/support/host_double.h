@@ -1,5 +1,6 @@
-// A host for tests: a song of named machines with host records, a service table
-// that records every call with its arguments, and byte streams over a block.
+// A host for tests: a song of named machines with host records, as the original host
+// or ReBuzz's engine keeps them, and services that record every call with its
+// arguments; the rules of the calls are the base's (tests/support/services_double.h).
 #pragma once
 
 #include <array>
@@ -10,30 +11,7 @@
 #include <vector>
 
 #include "host/data_streams.h"
-#include "host/host_services.h"
-
-// The bytes a machine writes as its saved block, and the size of each Write.
-class BlockOutputStream final : public DataOutput {
-public:
-    void Write(const void* buffer, std::int32_t count) override;
-    std::vector<std::uint8_t> bytes;
-    std::vector<std::int32_t> writeSizes;
-};
-
-// A block handed to init. Reading past the end leaves the rest of the buffer unwritten.
-// A reader that keeps reading past the end would never return, so after readLimit
-// reads the program aborts with a message instead of hanging. (Not "BlockInput":
-// Windows declares a function of that name.)
-class BlockInputStream final : public DataInput {
-public:
-    explicit BlockInputStream(std::vector<std::uint8_t> block) : bytes(std::move(block)) {}
-    void Read(void* buffer, std::int32_t count) override;
-    std::vector<std::uint8_t> bytes;
-    std::size_t offset = 0;
-    int reads = 0;
-    std::vector<std::int32_t> readSizes;  // the count of each Read, in order
-    int readLimit = 100000;
-};
+#include "tests/support/services_double.h"
 
 // What a host's machine records are, and where it keeps a machine's mute state.
 enum class HostShape {
@@ -47,7 +25,7 @@ enum class HostShape {
     ReBuzz,
 };
 
-class HostDouble final : public HostServices {
+class HostDouble final : public ServicesDouble {
 public:
     // A ReBuzz record's bytes and what lies after them, so that a read or write of any
     // of them shows: no byte of this pattern is 0 or 1.
@@ -83,11 +61,7 @@ public:
     // When set, ListMachineNames hands the sink to it instead, for writes of any buffer and count.
     std::function<void(DataOutput& sink)> lister;
     std::vector<DataOutput*> sinks;  // the sink of every ListMachineNames call
-    void* probeAnswer = reinterpret_cast<void*>(1);
     HostShape shape;
-    std::int32_t hostVersion;
-    std::int32_t position = 0;
-    std::array<std::uint8_t, 256> ownRecord{};  // what ThisMachine returns; the pattern on ReBuzz
 
     void* ProbeExtendedServices(std::int32_t a, std::int32_t b) override;
     void RegisterExtension(MachineOpsExt* extension) override;
@@ -98,7 +72,8 @@ public:
     std::int32_t HostVersion() override;
     std::int32_t GetPosition() override;
     void SetPosition(std::int32_t position) override;
-    // Recorded with the machine's name, or "unknown record" for one FindMachine never gave.
+    // On either shape, as the host of that shape does. Recorded with the machine's
+    // name, or "unknown record" for one FindMachine never gave.
     void MuteMachine(HostMachine* machine, bool mute) override;
     bool IsMachineMuted(HostMachine* machine) override;
     // The machine's name as it is now, or "" for a record FindMachine never gave.
@@ -113,7 +88,6 @@ public:
     // When set, RemapLoadedMachineName hands the buffer and its size to it instead, for
     // a host that writes the buffer as it likes.
     std::function<void(char* name, std::int32_t size)> remapper;
-    MachineOpsExt* registered = nullptr;
 
 private:
     Machine* OfRecord(HostMachine* record);

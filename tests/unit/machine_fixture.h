@@ -14,10 +14,11 @@
 #include <utility>
 #include <vector>
 
-#include "host_kit/block.h"
+#include "kit/block.h"
 #include "machine/host_windows.h"
 #include "machine/keeper_machine.h"
 #include "persist/pending/pending_list.h"
+#include "tests/support/block_streams.h"
 #include "tests/support/fake_host_memory.h"
 #include "tests/support/host_double.h"
 #include "tests/support/keeper_machine_probe.h"
@@ -56,7 +57,7 @@ inline std::string Stored(const std::string& text) { return text + std::string(1
 // The block of a save that recorded these (stored name, mute byte) records, each
 // name exactly as its stored bytes stand.
 inline Bytes FullBlock(std::int32_t position, const std::vector<Entry>& records) {
-    host_kit::Block block;
+    kit::Block block;
     block.Version().Pos(position);
     for (const auto& [name, mute] : records)
         block.RecordDeclaring(static_cast<std::int32_t>(name.size()), name, static_cast<std::uint8_t>(mute));
@@ -66,7 +67,7 @@ inline Bytes FullBlock(std::int32_t position, const std::vector<Entry>& records)
 // A block as a full save writes it: the position, then one record per (name, mute
 // byte), each name with its zero.
 inline Bytes BlockOf(std::int32_t position, const std::vector<std::pair<std::string, int>>& records) {
-    host_kit::Block block;
+    kit::Block block;
     block.Version().Pos(position);
     for (const auto& [name, mute] : records) block.Record(name, static_cast<std::uint8_t>(mute));
     return block.Terminator().bytes;
@@ -119,7 +120,7 @@ protected:
     static Bytes Saved(KeeperMachine& machine) {
         BlockOutputStream output;
         machine.Save(&output);
-        return output.bytes;
+        return output.Bytes();
     }
 
     // The host's calls made since the given count.

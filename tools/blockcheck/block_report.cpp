@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "host_kit/hex.h"
+#include "kit/hex.h"
 #include "tools/blockcheck/block_decode.h"
 
 namespace blockcheck {
@@ -50,7 +50,7 @@ std::string Counted(std::size_t count, const char* one, const char* many) {
 }
 
 std::string ShowBytes(const std::vector<std::uint8_t>& bytes, std::size_t limit) {
-    return host_kit::Escaped(bytes.data(), bytes.size(), limit);
+    return kit::Escaped(bytes.data(), bytes.size(), limit);
 }
 
 std::string DescribeTermination(const DecodedRecord& record) {

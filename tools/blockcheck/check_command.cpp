@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host_kit/block_file.h"
+#include "kit/block_file.h"
 #include "tools/blockcheck/block_decode.h"
 
 namespace blockcheck {
@@ -21,7 +21,7 @@ constexpr const char* kUsage =
 
 // A block file holds what the checker walks and the tail it looks at past the walk's
 // end, so that every file it reads is decoded whole.
-static_assert(host_kit::kBlockFile.limit == kWalkLimit + kTailLimit);
+static_assert(kit::kBlockFile.limit == kWalkLimit + kTailLimit);
 
 std::string BadArguments(const std::string& what) {
     return std::string(kProgram) + ": " + what + " (block-check --help shows the usage)\n";
@@ -32,7 +32,7 @@ std::string BadArguments(const std::string& what) {
 int CheckFile(const std::string& path, std::string& out, std::string& err) {
     std::vector<std::uint8_t> bytes;
     std::string error;
-    if (!host_kit::ReadBlockFile(path, bytes, error)) {
+    if (!kit::ReadBlockFile(path, bytes, error)) {
         err = std::string(kProgram) + ": " + error + "\n";
         return kBadInput;
     }

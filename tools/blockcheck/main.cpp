@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "host_kit/utf8_program.h"
+#include "kit/utf8_program.h"
 #include "tools/blockcheck/check_command.h"
 
 int main(int argc, char** argv) {
     // The same bytes as on Linux, the path among them as UTF-8 text.
-    host_kit::PrintUtf8();
-    const std::vector<std::string> arguments = host_kit::Utf8Arguments(argc, argv);
+    kit::PrintUtf8();
+    const std::vector<std::string> arguments = kit::Utf8Arguments(argc, argv);
     std::vector<const char*> words;
     for (const std::string& argument : arguments) words.push_back(argument.c_str());
     std::string out;

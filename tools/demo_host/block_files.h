@@ -1,5 +1,5 @@
 // Where the session's block files live. Reading and writing them whole is the
-// host kit's (host_kit/block_file.h).
+// kit's (kit/block_file.h).
 #pragma once
 
 #include <string>

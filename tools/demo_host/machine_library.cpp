@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "host_kit/bounded_file.h"
-#include "host_kit/windows_text.h"
+#include "kit/bounded_file.h"
+#include "kit/windows_text.h"
 
 namespace demo {
 
@@ -19,14 +19,14 @@ std::string WhyNotLoaded(DWORD code) {
     if (code == ERROR_BAD_EXE_FORMAT) return "not a 32-bit Windows DLL" + number;
     if (code == ERROR_FILENAME_EXCED_RANGE) return "the path is too long for Windows" + number;
     // A file that Windows takes for a program but cannot map, a .debug file among them.
-    return "not a loadable 32-bit DLL: " + host_kit::WindowsMessage(code) + number;
+    return "not a loadable 32-bit DLL: " + kit::WindowsMessage(code) + number;
 }
 
 }  // namespace
 
 bool OpenMachineLibrary(const std::string& path, MachineLibrary& library, std::string& error) {
     // A device, a pipe or a huge file is named before Windows' loader is given it.
-    if (!host_kit::CheckBoundedFile(path, kMachineDll, error)) return false;
+    if (!kit::CheckBoundedFile(path, kMachineDll, error)) return false;
     std::string why;
     if (!library.dll.Load(path, why)) {
         const DWORD code = library.dll.LoadErrorCode();

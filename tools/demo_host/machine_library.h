@@ -1,20 +1,20 @@
-// The machine's library as a host opens it: loaded through the host kit by its
+// The machine's library as a host opens it: loaded through the kit by its
 // path, its two exports found, and the machine's name read from the description
 // that GetInfo gives.
 #pragma once
 
 #include <string>
 
-#include "host_kit/bounded_file.h"
-#include "host_kit/keeper_dll.h"
+#include "kit/bounded_file.h"
+#include "kit/keeper_dll.h"
 
 namespace demo {
 
 // A machine's DLL is a plug-in of some hundred KiB; a host maps it whole.
-constexpr host_kit::FileKind kMachineDll{"machine's DLL", 8 * 1024 * 1024};
+constexpr kit::FileKind kMachineDll{"machine's DLL", 8 * 1024 * 1024};
 
 struct MachineLibrary {
-    host_kit::KeeperDll dll;
+    kit::KeeperDll dll;
     std::string machineName;
 };
 

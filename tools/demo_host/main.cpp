@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "host_kit/block_file.h"
-#include "host_kit/device_names.h"
-#include "host_kit/utf8_program.h"
+#include "kit/block_file.h"
+#include "kit/device_names.h"
+#include "kit/utf8_program.h"
 #include "tools/demo_host/block_files.h"
 #include "tools/demo_host/runner.h"
 #include "tools/demo_host/session.h"
@@ -49,10 +49,10 @@ bool IsHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
 // The folder that the session's block files go in: one that is there, by a name
 // that Windows keeps files under.
 std::string BlocksFolderFault(const std::string& folder) {
-    const std::string device = host_kit::ReservedDeviceName(folder);
+    const std::string device = kit::ReservedDeviceName(folder);
     if (!device.empty()) return "--blocks " + folder + " names Windows' device " + device + ", not a folder";
-    if (host_kit::IsFolder(folder)) return "";
-    if (host_kit::Exists(folder)) return "--blocks " + folder + " is a file, not a folder";
+    if (kit::IsFolder(folder)) return "";
+    if (kit::Exists(folder)) return "--blocks " + folder + " is a file, not a folder";
     return "--blocks " + folder + ": no such folder";
 }
 
@@ -60,9 +60,9 @@ std::string BlocksFolderFault(const std::string& folder) {
 
 int main(int argc, char** argv) {
     // The same bytes as on Linux, paths among them as UTF-8 text.
-    host_kit::PrintUtf8();
+    kit::PrintUtf8();
     std::setvbuf(stdout, nullptr, _IOLBF, 4096);
-    const std::vector<std::string> arguments = host_kit::Utf8Arguments(argc, argv);
+    const std::vector<std::string> arguments = kit::Utf8Arguments(argc, argv);
 
     bool trace = false;
     bool blocksGiven = false;
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
 
     auto blockReadable = [&blocksDir](const std::string& file) {
         std::string error;
-        host_kit::CheckBoundedFile(demo::BlockPath(blocksDir, file), host_kit::kBlockFile, error);
+        kit::CheckBoundedFile(demo::BlockPath(blocksDir, file), kit::kBlockFile, error);
         return error;
     };
     demo::Session session;

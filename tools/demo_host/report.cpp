@@ -4,7 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "host_kit/hex.h"
+#include "kit/hex.h"
 #include "tools/blockcheck/block_decode.h"
 #include "tools/demo_host/session.h"
 
@@ -20,7 +20,7 @@ std::string Pad(const std::string& text, std::size_t width) {
 
 std::size_t NameWidth(const Song& song) {
     std::size_t width = 8;
-    for (const SongMachine& machine : song.Machines()) width = std::max(width, host_kit::Escaped(machine.name).size());
+    for (const SongMachine& machine : song.Machines()) width = std::max(width, kit::Escaped(machine.name).size());
     return width + 2;
 }
 
@@ -37,7 +37,7 @@ void ReportSong(const Song& song) {
     const std::size_t width = NameWidth(song);
     Say("  %s%s\n", Pad("machine", width).c_str(), "mute");
     for (const SongMachine& machine : song.Machines())
-        Say("  %s%s%s\n", Pad(host_kit::Escaped(machine.name), width).c_str(), MuteWord(song.MuteOf(machine)).c_str(),
+        Say("  %s%s%s\n", Pad(kit::Escaped(machine.name), width).c_str(), MuteWord(song.MuteOf(machine)).c_str(),
             song.IsUnderTest(machine) ? "  (machine under test)" : "");
     Say("  %s%d\n", Pad("position", width).c_str(), song.Position());
 }
@@ -47,7 +47,7 @@ void ReportChanges(const Song& song, const Snapshot& before) {
     for (const SongMachine& machine : song.Machines()) {
         const std::uint8_t now = song.MuteOf(machine);
         if (now != before.mutes[i])
-            Say("  %s %s -> %s\n", host_kit::Quoted(machine.name).c_str(), MuteWord(before.mutes[i]).c_str(),
+            Say("  %s %s -> %s\n", kit::Quoted(machine.name).c_str(), MuteWord(before.mutes[i]).c_str(),
                 MuteWord(now).c_str());
         ++i;
     }
@@ -78,7 +78,7 @@ bool ReportRoundTrip(const Song& song, const Snapshot& saved, const Snapshot* be
     for (const SongMachine& machine : song.Machines()) {
         const bool held = now.mutes[i] == saved.mutes[i];
         lost += held ? 0 : 1;
-        row(host_kit::Escaped(machine.name), MuteWord(saved.mutes[i]),
+        row(kit::Escaped(machine.name), MuteWord(saved.mutes[i]),
             beforeLoad ? MuteWord(beforeLoad->mutes[i]) : "-", MuteWord(now.mutes[i]), held ? "held" : "LOST");
         ++i;
     }
@@ -93,7 +93,7 @@ bool ReportRoundTrip(const Song& song, const Snapshot& saved, const Snapshot* be
     return false;
 }
 
-void ReportBox(const host_kit::SeenBox& box, bool ownedByHost) {
+void ReportBox(const kit::SeenBox& box, bool ownedByHost) {
     Say("  the machine's About window \"%s\", %s:\n", box.title.c_str(),
         ownedByHost ? "in front of the host's main window" : "NOT owned by the host's main window");
     std::size_t start = 0;

@@ -1,5 +1,5 @@
 // What the demo host prints: the tables of the song, of a saved block, of a round
-// trip and of an About window, names escaped by the host kit's printer.
+// trip and of an About window, names escaped by the kit's printer.
 #pragma once
 
 #include <cstddef>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host_kit/message_box_watch.h"
+#include "kit/message_box_watch.h"
 #include "tools/demo_host/song.h"
 
 namespace demo {
@@ -25,6 +25,6 @@ void ReportSaved(const std::vector<std::uint8_t>& bytes);
 // and now; returns whether every one is as saved.
 bool ReportRoundTrip(const Song& song, const Snapshot& saved, const Snapshot* beforeLoad, const Snapshot& now);
 // The box's title and owner, then its text line by line.
-void ReportBox(const host_kit::SeenBox& box, bool ownedByHost);
+void ReportBox(const kit::SeenBox& box, bool ownedByHost);
 
 }  // namespace demo

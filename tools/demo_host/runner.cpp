@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "host_kit/block_file.h"
-#include "host_kit/hex.h"
-#include "host_kit/message_box_watch.h"
-#include "host_kit/old_host_memory.h"
+#include "kit/block_file.h"
+#include "kit/hex.h"
+#include "kit/message_box_watch.h"
+#include "kit/old_host_memory.h"
 #include "tools/demo_host/block_files.h"
 #include "tools/demo_host/report.h"
 
@@ -30,7 +30,7 @@ std::string DisplayName() {
 std::string WhyNoWindows() {
     const std::string display = DisplayName();
     if (display.empty()) return ": there is no display (DISPLAY is not set); " + std::string(kVirtualDisplay);
-    return ": DISPLAY is " + host_kit::Quoted(display) + ", which names no display that can be opened (no X server "
+    return ": DISPLAY is " + kit::Quoted(display) + ", which names no display that can be opened (no X server "
            "answers there); " + kVirtualDisplay;
 }
 
@@ -40,7 +40,7 @@ DemoHost::DemoHost(const Session& session, bool trace, std::string blocksDir)
     : session_(session), blocksDir_(std::move(blocksDir)), song_(session.hostVersion), services_(song_, trace) {}
 
 bool DemoHost::Prepare(const std::string& dllPath, std::string& error) {
-    if (session_.hostVersion < 2 && !host_kit::ImageCoversStatePointer()) {
+    if (session_.hostVersion < 2 && !kit::ImageCoversStatePointer()) {
         error = session_.fileName + ": host-version " + std::to_string(session_.hostVersion) +
                 ": this build of the demo host cannot offer the fixed state pointer of old hosts";
         return false;
@@ -114,10 +114,10 @@ bool DemoHost::Stop(const std::string& message) {
     return false;
 }
 
-bool DemoHost::NewMachine(host_kit::DataInput* input) {
+bool DemoHost::NewMachine(kit::DataInput* input) {
     void* created = library_.dll.CreateMachine();
     if (!created) return false;
-    machine_ = std::make_unique<host_kit::Machine>(created);
+    machine_ = std::make_unique<kit::Machine>(created);
     machine_->GiveServices(services_);
     ticks_ = 0;
     machine_->Init(input);
@@ -133,7 +133,7 @@ bool DemoHost::RunStep(const Step& step) {
         return true;
     case StepKind::Mute: {
         const std::string state = step.mute == kMuted ? "on" : step.mute == kUnmuted ? "off" : MuteWord(step.mute);
-        Say("> mute %s %s\n", host_kit::Quoted(step.text).c_str(), state.c_str());
+        Say("> mute %s %s\n", kit::Quoted(step.text).c_str(), state.c_str());
         song_.MuteOf(*song_.Find(step.text)) = step.mute;
         screen_.Redraw();
         return true;
@@ -150,7 +150,7 @@ bool DemoHost::RunStep(const Step& step) {
     case StepKind::Verify: Verify(step.text); return true;
     case StepKind::ExpectMute: {
         const std::uint8_t now = song_.MuteOf(*song_.Find(step.text));
-        std::string what = host_kit::Quoted(step.text) + " is " + MuteWord(now);
+        std::string what = kit::Quoted(step.text) + " is " + MuteWord(now);
         if (now != step.mute) what += ", expected " + MuteWord(step.mute);
         Check(now == step.mute, what);
         return true;
@@ -167,7 +167,7 @@ bool DemoHost::RunStep(const Step& step) {
                                                      : "the last tick did not repaint the machine view");
         return true;
     case StepKind::Rename:
-        Say("> rename %s %s\n", host_kit::Quoted(step.text).c_str(), host_kit::Quoted(step.newName).c_str());
+        Say("> rename %s %s\n", kit::Quoted(step.text).c_str(), kit::Quoted(step.newName).c_str());
         song_.Find(step.text)->name = step.newName;
         screen_.Redraw();
         return true;
@@ -184,13 +184,13 @@ void DemoHost::Check(bool held, const std::string& what) {
 
 bool DemoHost::Save(const Step& step) {
     Say("> save %s\n", step.text.c_str());
-    host_kit::OutputStream output;
+    kit::OutputStream output;
     machine_->Save(&output);
     std::string error;
-    if (!host_kit::WriteBlockFile(BlockPath(blocksDir_, step.text), output.bytes, error)) return Stop(error);
+    if (!kit::WriteBlockFile(BlockPath(blocksDir_, step.text), output.Bytes(), error)) return Stop(error);
     saved_[step.text] = song_.Take();
     loadedOver_.erase(step.text);
-    ReportSaved(output.bytes);
+    ReportSaved(output.Bytes());
     return true;
 }
 
@@ -198,10 +198,10 @@ bool DemoHost::Load(const Step& step) {
     Say("> load %s\n", step.text.c_str());
     std::vector<std::uint8_t> bytes;
     std::string error;
-    if (!host_kit::ReadBlockFile(BlockPath(blocksDir_, step.text), bytes, error)) return Stop(error);
+    if (!kit::ReadBlockFile(BlockPath(blocksDir_, step.text), bytes, error)) return Stop(error);
     loadedOver_[step.text] = song_.Take();
     machine_.reset();
-    host_kit::InputStream input(bytes);
+    kit::InputStream input(bytes);
     if (!NewMachine(&input)) return Stop("CreateMachine returned null");
     Say("  a fresh machine read %zu of %zu bytes in init; the position is now %d\n", input.Consumed(), bytes.size(),
         song_.Position());
@@ -223,16 +223,16 @@ void DemoHost::Tick() {
 void DemoHost::About() {
     Say("> about\n");
     ++checks_;
-    host_kit::Machine& machine = *machine_;
-    const std::vector<host_kit::SeenBox> boxes =
-        host_kit::BoxesOpenedBy([&machine] { machine.Command(kAboutEntry); });
+    kit::Machine& machine = *machine_;
+    const std::vector<kit::SeenBox> boxes =
+        kit::BoxesOpenedBy([&machine] { machine.Command(kAboutEntry); });
     Screen::PumpMessages();
     if (boxes.empty()) {
         Say("  the machine showed no About window: FAILED\n");
         ++failures_;
         return;
     }
-    const host_kit::SeenBox& box = boxes.front();  // the About window; a later box is closed, unreported
+    const kit::SeenBox& box = boxes.front();  // the About window; a later box is closed, unreported
     const bool owned = box.owner == screen_.Main();
     ReportBox(box, owned);
     if (!owned) ++failures_;

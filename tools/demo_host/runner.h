@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "host_kit/machine.h"
-#include "host_kit/streams.h"
+#include "kit/machine.h"
+#include "kit/streams.h"
 #include "tools/demo_host/machine_library.h"
 #include "tools/demo_host/screen.h"
 #include "tools/demo_host/services.h"
@@ -45,7 +45,7 @@ private:
 
     // A fresh machine under test, given its services and its init; false when
     // CreateMachine gives none.
-    bool NewMachine(host_kit::DataInput* input);
+    bool NewMachine(kit::DataInput* input);
     bool RunStep(const Step& step);
     void Check(bool held, const std::string& what);
     bool Save(const Step& step);
@@ -60,7 +60,7 @@ private:
     Song song_;
     DemoServices services_;
     Screen screen_{song_};
-    std::unique_ptr<host_kit::Machine> machine_;  // the machine under test
+    std::unique_ptr<kit::Machine> machine_;  // the machine under test
     int ticks_ = 0;            // of this machine
     int line_ = 0;             // of the step that runs
     bool lastTickRepainted_ = false;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "host_kit/hex.h"
+#include "kit/hex.h"
 #include "tools/demo_host/session.h"
 
 namespace demo {
@@ -34,7 +34,7 @@ void Screen::Paint(HWND window) {
     HDC dc = BeginPaint(window, &paint);
     int y = 4;
     for (const SongMachine& machine : song_.Machines()) {
-        const std::string line = host_kit::Escaped(machine.name) + "  " + MuteWord(song_.MuteOf(machine));
+        const std::string line = kit::Escaped(machine.name) + "  " + MuteWord(song_.MuteOf(machine));
         TextOutA(dc, 4, y, line.c_str(), static_cast<int>(line.size()));
         y += 18;
     }

@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "host_kit/hex.h"
+#include "kit/hex.h"
 #include "tools/demo_host/report.h"
 
 namespace demo {
@@ -17,11 +17,11 @@ void* DemoServices::ProbeExtendedServices(std::int32_t a, std::int32_t b) noexce
 }
 
 void DemoServices::RegisterExtension(void* extension) noexcept {
-    Trace("RegisterExtension(%s)", host_kit::Hex(reinterpret_cast<std::uintptr_t>(extension)).c_str());
+    Trace("RegisterExtension(%s)", kit::Hex(reinterpret_cast<std::uintptr_t>(extension)).c_str());
 }
 
 void* DemoServices::ThisMachine() noexcept {
-    Trace("ThisMachine() -> \"%s\"", host_kit::Escaped(song_.UnderTest().name).c_str());
+    Trace("ThisMachine() -> \"%s\"", kit::Escaped(song_.UnderTest().name).c_str());
     return song_.UnderTest().Address();
 }
 
@@ -29,7 +29,7 @@ void DemoServices::ApplyMachineSetting(void* machine, std::int32_t setting) noex
     Trace("ApplyMachineSetting(\"%s\", %d)", NameOf(machine).c_str(), setting);
 }
 
-void DemoServices::ListMachineNames(host_kit::DataOutput* sink) noexcept {
+void DemoServices::ListMachineNames(kit::DataOutput* sink) noexcept {
     Trace("ListMachineNames(sink)");
     for (const SongMachine& machine : song_.Machines())
         sink->Write(machine.name.c_str(), static_cast<std::int32_t>(machine.name.size() + 1));
@@ -37,7 +37,7 @@ void DemoServices::ListMachineNames(host_kit::DataOutput* sink) noexcept {
 
 void* DemoServices::FindMachine(const char* name) noexcept {
     SongMachine* found = name ? song_.Find(name) : nullptr;
-    Trace("FindMachine(\"%s\") -> %s", name ? host_kit::Escaped(name).c_str() : "(null)", found ? "found" : "null");
+    Trace("FindMachine(\"%s\") -> %s", name ? kit::Escaped(name).c_str() : "(null)", found ? "found" : "null");
     return found ? found->Address() : nullptr;
 }
 
@@ -73,7 +73,7 @@ void DemoServices::Trace(const char* format, ...) {
 
 std::string DemoServices::NameOf(void* record) {
     const SongMachine* machine = song_.OfRecord(record);
-    return machine ? host_kit::Escaped(machine->name) : "?";
+    return machine ? kit::Escaped(machine->name) : "?";
 }
 
 }  // namespace demo

@@ -8,13 +8,13 @@
 #include <cstdint>
 #include <string>
 
-#include "host_kit/services_table.h"
-#include "host_kit/streams.h"
+#include "kit/services_table.h"
+#include "kit/streams.h"
 #include "tools/demo_host/song.h"
 
 namespace demo {
 
-class DemoServices final : public host_kit::HostServicesTable {
+class DemoServices final : public kit::HostServicesTable {
 public:
     DemoServices(Song& song, bool trace) : song_(song), trace_(trace) {}
 
@@ -26,7 +26,7 @@ public:
     void RegisterExtension(void* extension) noexcept override;
     void* ThisMachine() noexcept override;
     void ApplyMachineSetting(void* machine, std::int32_t setting) noexcept override;
-    void ListMachineNames(host_kit::DataOutput* sink) noexcept override;
+    void ListMachineNames(kit::DataOutput* sink) noexcept override;
     void* FindMachine(const char* name) noexcept override;
     std::int32_t HostVersion() noexcept override;
     std::int32_t GetPosition() noexcept override;

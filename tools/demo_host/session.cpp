@@ -5,7 +5,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "host_kit/device_names.h"
+#include "kit/device_names.h"
 
 namespace demo {
 
@@ -161,7 +161,7 @@ std::string BlockFile(const Token& token) {
     // Windows opens files by wide names, which UTF-8 text turns into.
     if (!IsUtf8(token.text)) throw LineError("a block file name must be UTF-8 text");
     // The demo host runs on Windows, where such a name is a device that keeps nothing.
-    const std::string device = host_kit::ReservedDeviceName(token.text);
+    const std::string device = kit::ReservedDeviceName(token.text);
     if (!device.empty())
         throw LineError("'" + token.text + "' names Windows' device " + device + ", not a block file: give it another name");
     return token.text;
@@ -389,7 +389,7 @@ bool ParseSession(const std::string& fileName, const std::string& text, const Bl
 
 bool LoadSession(const std::string& path, const BlockReadable& blockReadable, Session& session, std::string& error) {
     std::vector<std::uint8_t> bytes;
-    if (!host_kit::ReadBoundedFile(path, kSessionFile, bytes, error)) return false;
+    if (!kit::ReadBoundedFile(path, kSessionFile, bytes, error)) return false;
     return ParseSession(path, std::string(bytes.begin(), bytes.end()), blockReadable, session, error);
 }
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "host_kit/bounded_file.h"
+#include "kit/bounded_file.h"
 
 namespace demo {
 
 // A session is a script that a person writes: a few hundred lines at most.
-constexpr host_kit::FileKind kSessionFile{"session file", 4 * 1024 * 1024};
+constexpr kit::FileKind kSessionFile{"session file", 4 * 1024 * 1024};
 
 constexpr std::uint8_t kUnmuted = 0;
 constexpr std::uint8_t kMuted = 1;

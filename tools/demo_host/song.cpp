@@ -1,13 +1,13 @@
 #include "tools/demo_host/song.h"
 
-#include "host_kit/old_host_memory.h"
+#include "kit/old_host_memory.h"
 
 namespace demo {
 
 namespace {
 
 // The original host's machine record: 256 bytes, zeroed.
-constexpr host_kit::RecordShape kRecord{256, host_kit::RecordPlacement::Heap, 0};
+constexpr kit::RecordShape kRecord{256, kit::RecordPlacement::Heap, 0};
 
 // The one song of this program keeps its position here, where an old host keeps
 // it, whatever the host version.
@@ -16,7 +16,7 @@ alignas(8) std::uint8_t g_songState[1024];
 }  // namespace
 
 Song::Song(std::int32_t hostVersion)
-    : hostVersion_(hostVersion), muteByte_(host_kit::MuteByteOf(hostVersion)), machines_(kRecord) {}
+    : hostVersion_(hostVersion), muteByte_(kit::MuteByteOf(hostVersion)), machines_(kRecord) {}
 
 void Song::Add(const std::string& name, std::uint8_t mute, bool underTest) {
     SongMachine& machine = machines_.Add(name);
@@ -25,7 +25,7 @@ void Song::Add(const std::string& name, std::uint8_t mute, bool underTest) {
 }
 
 std::int32_t& Song::Position() const {
-    return *reinterpret_cast<std::int32_t*>(g_songState + host_kit::kPositionInState);
+    return *reinterpret_cast<std::int32_t*>(g_songState + kit::kPositionInState);
 }
 
 Snapshot Song::Take() const {
@@ -36,8 +36,8 @@ Snapshot Song::Take() const {
 }
 
 bool Song::PublishState() const {
-    if (!host_kit::ImageCoversStatePointer()) return false;
-    host_kit::StoreStatePointer(reinterpret_cast<std::uintptr_t>(g_songState));
+    if (!kit::ImageCoversStatePointer()) return false;
+    kit::StoreStatePointer(reinterpret_cast<std::uintptr_t>(g_songState));
     return true;
 }
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "host_kit/song.h"
+#include "kit/song.h"
 
 namespace demo {
 
-using host_kit::SongMachine;
+using kit::SongMachine;
 
 // The song's mute states, in song order, and its position at one moment.
 struct Snapshot {
@@ -30,7 +30,7 @@ public:
 
     // The machine under test is added last.
     void Add(const std::string& name, std::uint8_t mute, bool underTest);
-    const host_kit::Song& Machines() const { return machines_; }
+    const kit::Song& Machines() const { return machines_; }
     std::size_t Size() const { return machines_.Size(); }
     SongMachine& UnderTest() const { return *underTest_; }
     bool IsUnderTest(const SongMachine& machine) const { return &machine == underTest_; }
@@ -51,7 +51,7 @@ public:
 private:
     std::int32_t hostVersion_;
     int muteByte_;
-    host_kit::Song machines_;
+    kit::Song machines_;
     SongMachine* underTest_ = nullptr;
 };
 

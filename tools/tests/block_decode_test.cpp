@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "host_kit/block.h"
+#include "kit/block.h"
+#include "tests/support/reader_account.h"
 #include "tools/blockcheck/block_decode.h"
-#include "tools/tests/reader_account.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using host_kit::Block;
+using kit::Block;
 using blockcheck::DecodeBlock;
 using blockcheck::DecodedBlock;
 
@@ -242,9 +242,9 @@ TEST(DecodeBlock, EndsOnAnEndlessSource) {
     } cases[] = {
         {"zeros, as of /dev/zero: version 0, then no end", {}, {0}, 4, 4 + blockcheck::kTailLimit + 1,
          "more than 65536 bytes after the version, which a reader never reads (the checker takes no more of them)"},
-        {"a count above the name limit, then no end", host_kit::Block().Word(1000).Word(70000).bytes, {0xAA}, 8, 8 + blockcheck::kTailLimit + 1,
+        {"a count above the name limit, then no end", kit::Block().Word(1000).Word(70000).bytes, {0xAA}, 8, 8 + blockcheck::kTailLimit + 1,
          "more than 65536 bytes after that count, which a reader never reads"},
-        {"records without end", host_kit::Block().Version().Pos(0).bytes, host_kit::Block().Record("A", 1).bytes, 0, blockcheck::kWalkLimit + 8,
+        {"records without end", kit::Block().Version().Pos(0).bytes, kit::Block().Record("A", 1).bytes, 0, blockcheck::kWalkLimit + 8,
          "the records go on past 4194304 bytes, more than any song's block holds: the checker reads no further"},
     };
     for (const auto& c : cases) {

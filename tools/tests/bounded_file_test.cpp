@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "host_kit/bounded_file.h"
+#include "kit/bounded_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using host_kit::FileKind;
+using kit::FileKind;
 
 constexpr FileKind kNote{"note", 100};
 
@@ -49,7 +49,7 @@ TEST(SizeInWords, SaysALimitAsAPersonReadsIt) {
         {64 * 1024 + 1, "65537 bytes"}, {1024 * 1024, "1 MiB"}, {4 * 1024 * 1024 + 64 * 1024, "4 MiB 64 KiB"},
         {16 * 1024 * 1024, "16 MiB"},
     };
-    for (const auto& c : cases) EXPECT_EQ(host_kit::SizeInWords(c.bytes), c.words) << c.bytes;
+    for (const auto& c : cases) EXPECT_EQ(kit::SizeInWords(c.bytes), c.words) << c.bytes;
 }
 
 TEST_F(BoundedFile, AFileOfItsKindIsReadWholeAndUnchanged) {
@@ -59,10 +59,10 @@ TEST_F(BoundedFile, AFileOfItsKindIsReadWholeAndUnchanged) {
         const std::string path = Write("note.txt", bytes);
         std::vector<std::uint8_t> read = {0xAA};
         std::string error = "unchanged";
-        ASSERT_TRUE(host_kit::ReadBoundedFile(path, kNote, read, error)) << error;
+        ASSERT_TRUE(kit::ReadBoundedFile(path, kNote, read, error)) << error;
         EXPECT_EQ(std::string(read.begin(), read.end()), bytes);
         EXPECT_EQ(error, "");
-        EXPECT_TRUE(host_kit::CheckBoundedFile(path, kNote, error)) << error;
+        EXPECT_TRUE(kit::CheckBoundedFile(path, kNote, error)) << error;
     }
 }
 
@@ -91,10 +91,10 @@ TEST_F(BoundedFile, AnythingElseIsNamedInOneLine) {
         SCOPED_TRACE(c.path);
         std::vector<std::uint8_t> read = {0xAA};
         std::string error;
-        EXPECT_FALSE(host_kit::ReadBoundedFile(c.path, kNote, read, error));
+        EXPECT_FALSE(kit::ReadBoundedFile(c.path, kNote, read, error));
         EXPECT_EQ(error, c.error);
         EXPECT_TRUE(read.empty());
-        EXPECT_FALSE(host_kit::CheckBoundedFile(c.path, kNote, error));
+        EXPECT_FALSE(kit::CheckBoundedFile(c.path, kNote, error));
         EXPECT_EQ(error, c.error);
     }
 }

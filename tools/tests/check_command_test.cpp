@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "host_kit/block_file.h"
+#include "kit/block_file.h"
 #include "tools/blockcheck/check_command.h"
 
 namespace {
@@ -64,8 +64,8 @@ TEST_F(CheckCommand, BadInputGivesStatus1AndOneLineNamingTheFile) {
     const std::string missing = (dir_ / "missing.blk").string();
     const std::string folder = dir_.string();
     const std::string underFile = Write("notes.txt", "text") + "/song.blk";
-    const std::string atLimit = Write("at_limit.blk", std::string(host_kit::kBlockFile.limit, '\0'));
-    const std::string pastLimit = Write("past_limit.blk", std::string(host_kit::kBlockFile.limit + 1, '\0'));
+    const std::string atLimit = Write("at_limit.blk", std::string(kit::kBlockFile.limit, '\0'));
+    const std::string pastLimit = Write("past_limit.blk", std::string(kit::kBlockFile.limit + 1, '\0'));
     const struct {
         std::string path;
         std::string line;

@@ -2,7 +2,7 @@
 // last part of a path, up to its extension, in any letter case.
 #include <gtest/gtest.h>
 
-#include "host_kit/device_names.h"
+#include "kit/device_names.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ TEST(ReservedDeviceName, NamesTheDeviceThatANameIsOnWindows) {
         {".nul", ""},
         {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(host_kit::ReservedDeviceName(c.path), c.device) << c.path;
+    for (const auto& c : cases) EXPECT_EQ(kit::ReservedDeviceName(c.path), c.device) << c.path;
 }
 
 }  // namespace

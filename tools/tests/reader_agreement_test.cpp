@@ -10,15 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "host_kit/block.h"
+#include "kit/block.h"
 #include "persist/block/block_format.h"
+#include "persist/block/block_reader.h"
+#include "tests/support/reader_account.h"
 #include "tools/blockcheck/block_decode.h"
-#include "tools/tests/reader_account.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using host_kit::Block;
+using kit::Block;
 using reader_account::CheckerReading;
 using reader_account::MachineReading;
 using reader_account::Reading;

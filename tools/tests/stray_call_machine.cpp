@@ -7,29 +7,27 @@
 
 #include <cstdint>
 
-namespace {
+#include "kit/service_positions.h"
+#include "kit/table_entry.h"
 
-constexpr int kThisMachine = 34;
-constexpr int kGetPosition = 49;
+namespace {
 
 using NoArgument = void*(__attribute__((thiscall)) *)(void* self);
 using OneArgument = void*(__attribute__((thiscall)) *)(void* self, void* a);
 using TwoArguments = void*(__attribute__((thiscall)) *)(void* self, void* a, std::intptr_t b);
 
-void* Service(void* services, int position) { return (*static_cast<void***>(services))[position]; }
-
 // The arguments of the services it calls, by position; -1 for one it leaves alone.
 int ArgumentsOf(int position) {
     switch (position) {
-    case 34:   // ThisMachine()
-    case 48:   // HostVersion()
-    case 45:   // a numbered slot
+    case kit::kThisMachine:
+    case kit::kHostVersion:
+    case 45:  // a numbered slot
         return 0;
-    case 46:   // GetMachineName(record)
-    case 122:  // IsMachineMuted(record)
+    case kit::kGetMachineName:  // (record)
+    case kit::kIsMachineMuted:  // (record)
         return 1;
-    case 93:   // MuteMachine(record, mute)
-    case 121:  // RemapLoadedMachineName(name, size)
+    case kit::kMuteMachine:             // (record, mute)
+    case kit::kRemapLoadedMachineName:  // (name, size)
         return 2;
     default: return -1;
     }
@@ -45,13 +43,13 @@ public:
     virtual void Init(void*) {}
     virtual void Tick() {
         const int position =
-            static_cast<int>(reinterpret_cast<std::intptr_t>(reinterpret_cast<NoArgument>(Service(services_, kGetPosition))(services_)));
+            static_cast<int>(reinterpret_cast<std::intptr_t>(reinterpret_cast<NoArgument>(kit::TableEntry(services_, kit::kGetPosition))(services_)));
         if (ArgumentsOf(position) < 0) return;
-        void* record = reinterpret_cast<NoArgument>(Service(services_, kThisMachine))(services_);
-        void* entry = Service(services_, position);
+        void* record = reinterpret_cast<NoArgument>(kit::TableEntry(services_, kit::kThisMachine))(services_);
+        const void* entry = kit::TableEntry(services_, position);
         switch (ArgumentsOf(position)) {
         case 1: reinterpret_cast<OneArgument>(entry)(services_, record); break;
-        case 2: reinterpret_cast<TwoArguments>(entry)(services_, position == 121 ? name_ : record, sizeof name_); break;
+        case 2: reinterpret_cast<TwoArguments>(entry)(services_, position == kit::kRemapLoadedMachineName ? name_ : record, sizeof name_); break;
         default: reinterpret_cast<NoArgument>(entry)(services_);
         }
     }

@@ -1,0 +1,4 @@
+#include "tests/support/block_streams.h"
+
+template class kit::BasicInputStream<DataInput>;
+template class kit::BasicOutputStream<DataOutput>;
