@@ -1,35 +1,35 @@
 #!/bin/sh
-# Runs every step of `make check` (tools/check-steps.txt lists them) one after the
+# Runs every step of `make check` (tools/build/check-steps.txt lists them) one after the
 # other, each to its end whatever the others gave, and ends with one summary: each
 # step, its result and its time, then how many passed and how many failed. The exit
 # status is 0 only when every step passed (or was not run, as its variable asks).
 # An interrupt stops it: Ctrl-C, or an interrupt of the make that runs it alone
 # (kill -INT of that make), which make itself passes on to no step: the step that
 # runs is interrupted, the ones after it are not run, and the status is 130.
-#   tools/check-all.sh      (make check runs it; MAKE names the make to call,
+#   tools/build/check-all.sh      (make check runs it; MAKE names the make to call,
 #                            CHECK_MAKE_PID that make's process)
 set -u
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 
 case ${1:-} in
 --help | -h)
     if [ $# -gt 1 ]; then
-        echo "check-all.sh: $1 takes no other word, not $2 (tools/check-all.sh --help shows the usage)" >&2
+        echo "check-all.sh: $1 takes no other word, not $2 (tools/build/check-all.sh --help shows the usage)" >&2
         exit 2
     fi
-    echo "usage: tools/check-all.sh"
-    echo "Runs the steps of make check (each a make target, listed in tools/check-steps.txt),"
+    echo "usage: tools/build/check-all.sh"
+    echo "Runs the steps of make check (each a make target, listed in tools/build/check-steps.txt),"
     echo "then prints the summary. A step whose line names a variable (FUZZ_SECONDS) is not"
     echo "run when that variable is 0. An interrupt stops it, with status 130."
     exit 0 ;;
-?*) echo "check-all.sh: it takes no argument, not $1 (tools/check-all.sh --help shows the usage)" >&2; exit 2 ;;
+?*) echo "check-all.sh: it takes no argument, not $1 (tools/build/check-all.sh --help shows the usage)" >&2; exit 2 ;;
 esac
 
 make=${MAKE:-make}
 # Each step: its make target, a bar and what it checks, and maybe a bar and the
 # variable that leaves it not run when 0; comments and blank lines aside.
-steps=$(grep -v -e '^#' -e '^$' tools/check-steps.txt) || {
-    echo "check-all.sh: tools/check-steps.txt lists no step" >&2
+steps=$(grep -v -e '^#' -e '^$' tools/build/check-steps.txt) || {
+    echo "check-all.sh: tools/build/check-steps.txt lists no step" >&2
     exit 2
 }
 

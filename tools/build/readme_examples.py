@@ -3,7 +3,7 @@
 each prints what the file shows under it, and that every relative link of the files
 leads somewhere.
 
-usage: tools/tests/readme_examples.py [--seconds N] [FILE.md...]
+usage: tools/build/readme_examples.py [--seconds N] [FILE.md...]
   --seconds N  the time each command has (default 60)
   FILE.md      the files, read in the order given (default README.md)
 An example is a fenced block whose lines starting with "$ " are commands; the lines
@@ -30,7 +30,7 @@ import sys
 import time
 import urllib.parse
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
 import bounded_file  # noqa: E402
 from tool_main import BadInput, UsageError, run  # noqa: E402
 
@@ -252,4 +252,4 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    run(main, "tools/tests/readme_examples.py", __doc__)
+    run(main, "tools/build/readme_examples.py", __doc__)

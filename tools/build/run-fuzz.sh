@@ -2,7 +2,7 @@
 # Runs the fuzz targets of one build (the machine reading a saved block, then the
 # block checker held against the machine's reader) for a bounded time each and fails
 # on any crash, leak, failed check, timeout or memory blow-up.
-#   tools/run-fuzz.sh BUILD_DIR SECONDS [libFuzzer flags...]
+#   tools/build/run-fuzz.sh BUILD_DIR SECONDS [libFuzzer flags...]
 # SECONDS 0 fuzzes nothing (libFuzzer itself would take 0 as no limit).
 # FUZZ_TARGETS names the targets to run, in order (default: both).
 # The committed seeds (fuzz/corpus) are only read: each fuzzer works in a corpus of
@@ -11,7 +11,7 @@
 set -euo pipefail
 
 usage() {
-    echo "usage: tools/run-fuzz.sh BUILD_DIR SECONDS [libFuzzer flags...]"
+    echo "usage: tools/build/run-fuzz.sh BUILD_DIR SECONDS [libFuzzer flags...]"
     echo "Runs each fuzz target of BUILD_DIR (FUZZ_TARGETS, default: saved_block_fuzz block_check_fuzz)"
     echo "for SECONDS; each campaign's output goes to BUILD_DIR/fuzz/logs/TARGET.log and one line"
     echo "tells its runs, its time and whether it failed, with the failing input's file."
@@ -23,14 +23,14 @@ usage() {
 case ${1:-} in
 --help | -h)
     if [ $# -gt 1 ]; then
-        echo "run-fuzz.sh: $1 takes no other word, not $2 (tools/run-fuzz.sh --help shows the usage)" >&2
+        echo "run-fuzz.sh: $1 takes no other word, not $2 (tools/build/run-fuzz.sh --help shows the usage)" >&2
         exit 2
     fi
     usage; exit 0 ;;
--*) echo "run-fuzz.sh: unknown option $1 (tools/run-fuzz.sh --help shows the usage)" >&2; exit 2 ;;
+-*) echo "run-fuzz.sh: unknown option $1 (tools/build/run-fuzz.sh --help shows the usage)" >&2; exit 2 ;;
 esac
 if [ $# -lt 2 ]; then
-    echo "run-fuzz.sh: give the build folder and the seconds (tools/run-fuzz.sh --help shows the usage)" >&2
+    echo "run-fuzz.sh: give the build folder and the seconds (tools/build/run-fuzz.sh --help shows the usage)" >&2
     exit 2
 fi
 build=$1
@@ -40,7 +40,7 @@ case $seconds in
 '' | *[!0-9]*) echo "run-fuzz.sh: the seconds are a whole number, not '$seconds'" >&2; exit 2 ;;
 esac
 if [ -e "$build" ] && [ ! -d "$build" ]; then
-    echo "run-fuzz.sh: $build is a file, not a build folder (tools/run-fuzz.sh --help shows the usage)" >&2
+    echo "run-fuzz.sh: $build is a file, not a build folder (tools/build/run-fuzz.sh --help shows the usage)" >&2
     exit 2
 fi
 targets=${FUZZ_TARGETS:-saved_block_fuzz block_check_fuzz}
@@ -60,7 +60,7 @@ for target in $targets; do
     fi
 done
 
-source_dir=$(cd "$(dirname "$0")/.." && pwd)
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 artifacts=$build/fuzz/artifacts
 logs=$build/fuzz/logs
 mkdir -p "$artifacts" "$logs"

@@ -4,11 +4,11 @@
 # share a line); its whole output goes into a log file, and that log is shown only
 # when the step fails.
 # An interrupt (Ctrl-C) of the step is no failure: the line says "interrupted".
-#   tools/run-step.sh LOG WHAT COMMAND [ARG...]
+#   tools/build/run-step.sh LOG WHAT COMMAND [ARG...]
 set -u
 
 usage() {
-    echo "usage: tools/run-step.sh LOG WHAT COMMAND [ARG...]"
+    echo "usage: tools/build/run-step.sh LOG WHAT COMMAND [ARG...]"
     echo "Runs COMMAND with its output in LOG, on one line that says WHAT and how it went;"
     echo "shows LOG when COMMAND fails. Exit status: COMMAND's (130 when it was interrupted),"
     echo "or 2 for a wrong call."
@@ -17,21 +17,21 @@ usage() {
 case ${1:-} in
 --help | -h)
     if [ $# -gt 1 ]; then
-        echo "run-step.sh: $1 takes no other word, not $2 (tools/run-step.sh --help shows the usage)" >&2
+        echo "run-step.sh: $1 takes no other word, not $2 (tools/build/run-step.sh --help shows the usage)" >&2
         exit 2
     fi
     usage; exit 0 ;;
--*) echo "run-step.sh: unknown option $1 (tools/run-step.sh --help shows the usage)" >&2; exit 2 ;;
+-*) echo "run-step.sh: unknown option $1 (tools/build/run-step.sh --help shows the usage)" >&2; exit 2 ;;
 esac
 if [ $# -lt 3 ]; then
-    echo "run-step.sh: give the log file, what the step does and its command (tools/run-step.sh --help shows the usage)" >&2
+    echo "run-step.sh: give the log file, what the step does and its command (tools/build/run-step.sh --help shows the usage)" >&2
     exit 2
 fi
 log=$1
 what=$2
 shift 2
 if [ -d "$log" ]; then
-    echo "run-step.sh: $log is a folder, not a log file (tools/run-step.sh --help shows the usage)" >&2
+    echo "run-step.sh: $log is a folder, not a log file (tools/build/run-step.sh --help shows the usage)" >&2
     exit 2
 fi
 # The nearest folder of the log that exists already: the rest is made below it.

@@ -11,7 +11,7 @@ debian_release=bookworm
 
 usage() {
     cat <<'EOF'
-usage: tools/setup.sh
+usage: tools/build/setup.sh
 Installs, with apt-get, the Debian packages that building and testing need and
 that this machine lacks; says which ones before it installs them. The package
 names are those of Debian 12 (bookworm). On another Debian release it says so and
@@ -31,12 +31,12 @@ for arg in "$@"; do
         if [ $# -gt 1 ]; then
             other=$1
             [ "$other" != "$arg" ] || other=$2
-            echo "setup.sh: $arg takes no other word, not $other (tools/setup.sh --help shows the usage)" >&2
+            echo "setup.sh: $arg takes no other word, not $other (tools/build/setup.sh --help shows the usage)" >&2
             exit 2
         fi
         usage; exit 0 ;;
-    -*) echo "setup.sh: unknown option $arg (tools/setup.sh --help shows the usage)" >&2; exit 2 ;;
-    *) echo "setup.sh: it takes no argument, not $arg (tools/setup.sh --help shows the usage)" >&2; exit 2 ;;
+    -*) echo "setup.sh: unknown option $arg (tools/build/setup.sh --help shows the usage)" >&2; exit 2 ;;
+    *) echo "setup.sh: it takes no argument, not $arg (tools/build/setup.sh --help shows the usage)" >&2; exit 2 ;;
     esac
 done
 
@@ -60,7 +60,7 @@ wine32:i386|running the 32-bit Windows programs
 xvfb|a virtual display for the tests that open windows
 xauth|a virtual display for the tests that open windows
 python3|the release and the checks of the built DLL
-python3-pefile|the checks of the built DLL and tools/symbolize
+python3-pefile|the checks of the built DLL and tools/symbolize/symbolize
 procps|ps, by which make check finds the processes of a step to stop when its make is interrupted"
 
 missing=""

@@ -11,15 +11,15 @@
 # of the user's that holds anything, and removes only the files it wrote there.
 set -eu
 
-usage_line="usage: tools/demo.sh [--check | --help]"
+usage_line="usage: tools/demo/demo.sh [--check | --help]"
 usage() {
     echo "$usage_line"
     cat <<'USAGE'
 Shows the machine at work in a host under Wine: the demo host plays the sample
-session tools/demo_host/sample.session with the machine's DLL, the block checker
+session tools/demo/sample.session with the machine's DLL, the block checker
 decodes the block that the machine saved, and the machine's own report from its
 About window ends the demo. Run it through `make demo`, which builds the DLL and
-gives it a display; by hand it needs one: xvfb-run -a tools/demo.sh
+gives it a display; by hand it needs one: xvfb-run -a tools/demo/demo.sh
   DEMO_BUILD  the Windows build folder (default build/windows, configured when it is not;
               a folder named here must be configured already)
   DEMO_DLL    the machine's DLL (default: the one in dist/, named in DEMO_BUILD/dll-name.txt)
@@ -59,10 +59,10 @@ from_caller() {
 [ -z "${DEMO_BUILD:-}" ] || DEMO_BUILD=$(from_caller "$DEMO_BUILD")
 [ -z "${DEMO_DLL:-}" ] || DEMO_DLL=$(from_caller "$DEMO_DLL")
 [ -z "${DEMO_OUT:-}" ] || DEMO_OUT=$(from_caller "$DEMO_OUT")
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 
 build="${DEMO_BUILD:-build/windows}"
-session=tools/demo_host/sample.session
+session=tools/demo/sample.session
 out="${DEMO_OUT:-build/demo}"
 # The file that marks an output folder as the demo's own.
 marker=.demo-output
@@ -102,23 +102,23 @@ dll="${DEMO_DLL:-dist/$dll_name}"
 [ -f "$dll" ] || refuse "$dll is missing; run make demo"
 if [ -z "${DISPLAY:-}" ]; then
     echo "demo: there is no display for the host's windows (DISPLAY is not set);" \
-         "run make demo, or give it a virtual one: xvfb-run -a tools/demo.sh" >&2
+         "run make demo, or give it a virtual one: xvfb-run -a tools/demo/demo.sh" >&2
     exit 2
 fi
 [ -f "$build/CMakeCache.txt" ] || cmake --preset windows >/dev/null
 cmake --build "$build" --target demo-host block-check >/dev/null
 
 mkdir -p "$out"
-echo "The output of tools/demo.sh, which replaces song.blk and session.log here at each run." >"$out/$marker"
+echo "The output of tools/demo/demo.sh, which replaces song.blk and session.log here at each run." >"$out/$marker"
 rm -f "$out/song.blk" "$out/session.log"
 status=0
-tools/wine-run "$build/tools/demo-host.exe" --blocks "$out" "$session" "$dll" >"$out/session.log" || status=$?
+tools/build/wine-run "$build/tools/demo-host.exe" --blocks "$out" "$session" "$dll" >"$out/session.log" || status=$?
 cat "$out/session.log"
 
 if [ -f "$out/song.blk" ]; then
     echo
     echo "The block that the machine saved, as the block checker reads it:"
-    tools/wine-run "$build/tools/block-check.exe" "$out/song.blk" || true
+    tools/build/wine-run "$build/tools/block-check.exe" "$out/song.blk" || true
 fi
 echo
 case "$status" in
@@ -146,5 +146,5 @@ if [ -n "$report" ]; then
     printf '%s\n' "$report"
 fi
 # Let Wine close its windows before the display goes away.
-WINEPREFIX=$(tools/wine-run --prefix) wineserver -w 2>/dev/null || true
+WINEPREFIX=$(tools/build/wine-run --prefix) wineserver -w 2>/dev/null || true
 exit "$status"

@@ -8,7 +8,7 @@ it, its CRC-32 must be the link's, and its symbols show that nothing in the modu
 can raise an exception or format text; without it that check does not run, and the
 verdict says so.
 
-usage: tools/check_dll.py [--with-debug] MODULE.dll
+usage: tools/release/check_dll.py [--with-debug] MODULE.dll
   --with-debug  the .debug file must lie beside the DLL: without it the check fails
 Exit status 0 when every check holds, 1 on any fault or for a file it cannot read
 as a DLL, 2 for a wrong call."""
@@ -20,11 +20,12 @@ import sys
 try:
     import pefile
 except ImportError:
-    sys.exit("check_dll.py: the Python module pefile is missing: install python3-pefile (make runs tools/setup.sh)")
+    sys.exit("check_dll.py: the Python module pefile is missing: install python3-pefile (make runs tools/build/setup.sh)")
 
-import bounded_file
-import debug_link
-from tool_main import BadInput, UsageError, report, run
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+import bounded_file  # noqa: E402
+import debug_link  # noqa: E402
+from tool_main import BadInput, UsageError, report, run  # noqa: E402
 
 # Libraries that every Windows installation has; the module must bring no runtime of its own.
 SYSTEM_LIBRARIES = {
@@ -244,4 +245,4 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    run(main, "tools/check_dll.py", __doc__)
+    run(main, "tools/release/check_dll.py", __doc__)

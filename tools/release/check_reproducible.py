@@ -5,7 +5,7 @@ files git tracks or would track, changed or not) into each, builds the release i
 each, one after the other, and compares the DLL, its .debug file, the zip and
 SHA256SUMS byte for byte.
 
-usage: tools/check_reproducible.py [--keep]
+usage: tools/release/check_reproducible.py [--keep]
   --keep   leave the two trees in place for a look at the difference
 Exit status 0 when the two builds are the same; 1 when a file differs, a build
 fails or a file of the tree cannot be copied (one larger than 64 MiB is no source);
@@ -19,10 +19,11 @@ import sys
 import tempfile
 import time
 
-import bounded_file
-from tool_main import BadInput, UsageError, run
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+import bounded_file  # noqa: E402
+from tool_main import BadInput, UsageError, run  # noqa: E402
 
-SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 # Two places unlike in every way a path can leak into a build: length, depth, a blank.
 TREES = ("a/x", "another folder/of the same/sources")
 PACKAGE = "build/windows/package"
@@ -119,7 +120,7 @@ def main(argv):
                 print(f"FAILED: {name} differs between the two builds: {len(a)} and {len(b)} bytes, "
                       f"first at byte {first_difference(a, b):#x}")
         if faults and not keep:
-            print("run tools/check_reproducible.py --keep to keep both builds for a look")
+            print("run tools/release/check_reproducible.py --keep to keep both builds for a look")
         print("reproducible build: " + ("FAILED" if faults else "PASSED") +
               f", {len(names)} files compared from {trees[0]} and {trees[1]}")
         return 1 if faults else 0
@@ -134,4 +135,4 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    run(main, "tools/check_reproducible.py", __doc__)
+    run(main, "tools/release/check_reproducible.py", __doc__)

@@ -69,14 +69,3 @@ add_custom_target(release_package
   COMMENT "Packaging ${KEEPER_ZIP_NAME}"
   VERBATIM)
 add_dependencies(release_package velkor_sorvane_release)
-
-# A crash report's offset into the stripped DLL, turned back into function and line.
-add_test(NAME symbolize COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/tests/symbolize_test.py ${KEEPER_DLL})
-# The check of the built file on the DLL as built, beside its .debug file and alone,
-# and on damaged copies of it.
-add_test(NAME check_dll COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/tests/check_dll_test.py ${KEEPER_DLL})
-# The DLL's sizes that docs/release.md and BENCHMARKS.md give, held to the DLL as built.
-add_test(NAME release_figures
-         COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/tests/release_figures.py ${KEEPER_DLL} ${CMAKE_SOURCE_DIR})
-# After the display test of tools/, which comes first.
-set_tests_properties(symbolize check_dll release_figures PROPERTIES DEPENDS display)

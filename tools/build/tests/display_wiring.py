@@ -21,13 +21,13 @@ import os
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "lib"))
 from tool_main import BadInput, UsageError, input_file, report, run  # noqa: E402
 
 try:
     import pefile
 except ImportError:
-    sys.exit("display_wiring.py: the Python module pefile is missing: install python3-pefile (make runs tools/setup.sh)")
+    sys.exit("display_wiring.py: the Python module pefile is missing: install python3-pefile (make runs tools/build/setup.sh)")
 
 
 def listed_tests(ctest, build_dir):

@@ -16,7 +16,7 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "lib"))
 import bounded_file  # noqa: E402
 from tool_main import report, run  # noqa: E402
 
@@ -70,7 +70,7 @@ def main(argv):
     try:
         fake_make = os.path.join(work, "make")
         script(fake_make, FAKE_MAKE)
-        listed = bounded_file.read_text(os.path.join(source, "tools", "check-steps.txt"), bounded_file.SOURCE_FILE)
+        listed = bounded_file.read_text(os.path.join(source, "tools", "build", "check-steps.txt"), bounded_file.SOURCE_FILE)
         steps = [line.split("|")[0] for line in listed.splitlines() if line.strip() and not line.startswith("#")]
         slow = steps[1]
 
@@ -113,7 +113,7 @@ def main(argv):
                           f"{done.stdout!r}")
 
         log = os.path.join(work, "logs", "step.log")
-        process = start([os.path.join(source, "tools", "run-step.sh"), log, "a step", "sleep", "30"], work)
+        process = start([os.path.join(source, "tools", "build", "run-step.sh"), log, "a step", "sleep", "30"], work)
         time.sleep(1)
         os.killpg(process.pid, signal.SIGINT)
         out = finish(process, "run-step.sh interrupted", faults)
@@ -125,7 +125,7 @@ def main(argv):
         os.makedirs(os.path.join(build, "fuzz"))
         for target in ("first_fuzz", "second_fuzz"):
             script(os.path.join(build, "fuzz", target), FAKE_FUZZER)
-        process = start([os.path.join(source, "tools", "run-fuzz.sh"), build, "5"], work,
+        process = start([os.path.join(source, "tools", "build", "run-fuzz.sh"), build, "5"], work,
                         dict(env, FUZZ_TARGETS="first_fuzz second_fuzz"))
         time.sleep(1)
         os.killpg(process.pid, signal.SIGINT)

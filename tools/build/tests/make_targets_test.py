@@ -2,7 +2,7 @@
 """The Makefile's targets as make itself reads them (its database, make -p, with no
 recipe run): every target of a rule is .PHONY, since none of them is a file that
 make could find up to date, and everything .PHONY names has a rule; every step
-that tools/check-steps.txt lists for make check is a target of a rule.
+that tools/build/check-steps.txt lists for make check is a target of a rule.
 Usage: make_targets_test.py SOURCE_DIR"""
 
 import os
@@ -10,7 +10,7 @@ import re
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "lib"))
 import bounded_file  # noqa: E402
 from tool_main import report  # noqa: E402
 
@@ -43,18 +43,18 @@ def targets(files):
 
 def main(argv):
     source = argv[1]
-    print(f"make_targets: {source}/Makefile against {source}/tools/check-steps.txt")
+    print(f"make_targets: {source}/Makefile against {source}/tools/build/check-steps.txt")
     found = targets(database(source))
     faults = [f"target {name} is not .PHONY" for name, phony, _ in found if not phony]
     faults += [f".PHONY names {name}, which has no rule" for name, phony, rule in found if phony and not rule]
     if not found:
         faults.append("make's database names no target: the test reads nothing")
     names = {name for name, _, rule in found if rule}
-    listed = bounded_file.read_text(os.path.join(source, "tools", "check-steps.txt"), bounded_file.SOURCE_FILE)
+    listed = bounded_file.read_text(os.path.join(source, "tools", "build", "check-steps.txt"), bounded_file.SOURCE_FILE)
     steps = [line.split("|")[0] for line in listed.splitlines() if line and not line.startswith("#")]
     if not steps:
-        faults.append("tools/check-steps.txt lists no step")
-    faults += [f"the step {step} of tools/check-steps.txt has no rule in the Makefile" for step in steps
+        faults.append("tools/build/check-steps.txt lists no step")
+    faults += [f"the step {step} of tools/build/check-steps.txt has no rule in the Makefile" for step in steps
                if step not in names]
     return report(faults, "make targets", f"{len(found)} targets", f"{len(steps)} steps")
 

@@ -13,7 +13,7 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "lib"))
 from tool_main import report, run  # noqa: E402
 
 STOP = "*** nothing was run: set the variables above right, or unset them for their defaults.  Stop."
@@ -44,7 +44,7 @@ def main(argv):
               f"a whole number from 0 to {cores - 1}, one of this computer's {cores} cores"]),
             ("WINEPREFIX a file", "check-windows", {"WINEPREFIX": notes},
              [f"make: wine-run: WINEPREFIX {notes} is a file, not a folder: Wine's prefix is a folder "
-              "(tools/wine-run --help shows the usage)"]),
+              "(tools/build/wine-run --help shows the usage)"]),
             ("DEMO_OUT a folder of the user's", "demo", {"DEMO_OUT": work},
              [f"make: demo: DEMO_OUT {work} holds files and is not a folder that the demo made: it writes nothing "
               "there; name a new or empty folder"]),

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""tools/tests/readme_examples.py on READMEs of its own: an example that holds, one
+"""tools/build/readme_examples.py on READMEs of its own: an example that holds, one
 whose output or exit status differs, one that runs out of its time (stopped with
 everything it started: what it left running does nothing after), one that prints
 without end; a README and a guide whose links lead to files, folders and headings,
@@ -14,10 +14,10 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "lib"))
 from tool_main import report, run  # noqa: E402
 
-TOOL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "readme_examples.py")
+TOOL = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "readme_examples.py")
 
 
 def links_held_and_broken(work, faults):
@@ -103,11 +103,11 @@ def main(argv):
             ("a zero byte in a command", [zero], 1,
              f"readme_examples.py: {zero} is not a README: byte 0x00 at offset 12 is not text\n"),
             ("--help with another word", ["--help", readme], 2,
-             f"readme_examples.py: --help takes no other word, not {readme} (tools/tests/readme_examples.py --help "
+             f"readme_examples.py: --help takes no other word, not {readme} (tools/build/readme_examples.py --help "
              "shows the usage)\n"),
             ("--seconds without a number", ["--seconds", "soon", readme], 2,
              "readme_examples.py: --seconds needs a whole number of seconds from 1 to 86400 after it "
-             "(tools/tests/readme_examples.py --help shows the usage)\n"),
+             "(tools/build/readme_examples.py --help shows the usage)\n"),
         ):
             done = subprocess.run([sys.executable, TOOL, *args], capture_output=True, text=True)
             if (done.returncode, done.stdout, done.stderr) != (status, "", message):

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""tools/wine-run refuses, with status 2 and one line, every call that Wine itself
+"""tools/build/wine-run refuses, with status 2 and one line, every call that Wine itself
 would take wrongly, before it starts Wine or makes the prefix: a name that is no
 file (Wine would search its own folders and print "File not found" on the output),
 a device, a DLL, a file that is no Windows program; a WINEPREFIX that is a file, lies
@@ -13,12 +13,12 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "lib"))
 import bounded_file  # noqa: E402
 from tool_main import report, run  # noqa: E402
 
 WINE_RUN = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "wine-run")
-USAGE = " (tools/wine-run --help shows the usage)\n"
+USAGE = " (tools/build/wine-run --help shows the usage)\n"
 
 
 def pe_file(characteristics):

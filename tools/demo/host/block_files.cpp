@@ -1,4 +1,4 @@
-#include "tools/demo_host/block_files.h"
+#include "tools/demo/host/block_files.h"
 
 namespace demo {
 

@@ -1,4 +1,4 @@
-#include "tools/demo_host/machine_library.h"
+#include "tools/demo/host/machine_library.h"
 
 #include <cstdint>
 

@@ -14,9 +14,9 @@
 #include "host_kit/block_file.h"
 #include "host_kit/device_names.h"
 #include "host_kit/utf8_program.h"
-#include "tools/demo_host/block_files.h"
-#include "tools/demo_host/runner.h"
-#include "tools/demo_host/session.h"
+#include "tools/demo/host/block_files.h"
+#include "tools/demo/host/runner.h"
+#include "tools/demo/host/session.h"
 
 namespace {
 

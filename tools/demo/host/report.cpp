@@ -1,4 +1,4 @@
-#include "tools/demo_host/report.h"
+#include "tools/demo/host/report.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -6,7 +6,7 @@
 
 #include "host_kit/hex.h"
 #include "tools/blockcheck/block_decode.h"
-#include "tools/demo_host/session.h"
+#include "tools/demo/host/session.h"
 
 namespace demo {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host_kit/message_box_watch.h"
-#include "tools/demo_host/song.h"
+#include "tools/demo/host/song.h"
 
 namespace demo {
 

@@ -1,4 +1,4 @@
-#include "tools/demo_host/runner.h"
+#include "tools/demo/host/runner.h"
 
 #include <cstdio>
 #include <vector>
@@ -7,8 +7,8 @@
 #include "host_kit/hex.h"
 #include "host_kit/message_box_watch.h"
 #include "host_kit/old_host_memory.h"
-#include "tools/demo_host/block_files.h"
-#include "tools/demo_host/report.h"
+#include "tools/demo/host/block_files.h"
+#include "tools/demo/host/report.h"
 
 namespace demo {
 
@@ -17,7 +17,7 @@ namespace {
 constexpr std::int32_t kAboutEntry = 0;  // "&About...", the first entry of the command text
 
 constexpr char kVirtualDisplay[] =
-    "run the demo host on a virtual one, xvfb-run -a tools/wine-run --wait build/windows/tools/demo-host.exe ...";
+    "run the demo host on a virtual one, xvfb-run -a tools/build/wine-run --wait build/windows/tools/demo-host.exe ...";
 
 // The display that the environment names, "" for none.
 std::string DisplayName() {

@@ -10,11 +10,11 @@
 
 #include "host_kit/machine.h"
 #include "host_kit/streams.h"
-#include "tools/demo_host/machine_library.h"
-#include "tools/demo_host/screen.h"
-#include "tools/demo_host/services.h"
-#include "tools/demo_host/session.h"
-#include "tools/demo_host/song.h"
+#include "tools/demo/host/machine_library.h"
+#include "tools/demo/host/screen.h"
+#include "tools/demo/host/services.h"
+#include "tools/demo/host/session.h"
+#include "tools/demo/host/song.h"
 
 namespace demo {
 

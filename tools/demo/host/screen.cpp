@@ -1,9 +1,9 @@
-#include "tools/demo_host/screen.h"
+#include "tools/demo/host/screen.h"
 
 #include <string>
 
 #include "host_kit/hex.h"
-#include "tools/demo_host/session.h"
+#include "tools/demo/host/session.h"
 
 namespace demo {
 

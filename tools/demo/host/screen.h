@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "tools/demo_host/song.h"
+#include "tools/demo/host/song.h"
 
 namespace demo {
 

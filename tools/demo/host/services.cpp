@@ -1,10 +1,10 @@
-#include "tools/demo_host/services.h"
+#include "tools/demo/host/services.h"
 
 #include <cstdarg>
 #include <cstdio>
 
 #include "host_kit/hex.h"
-#include "tools/demo_host/report.h"
+#include "tools/demo/host/report.h"
 
 namespace demo {
 

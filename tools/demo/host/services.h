@@ -10,7 +10,7 @@
 
 #include "host_kit/services_table.h"
 #include "host_kit/streams.h"
-#include "tools/demo_host/song.h"
+#include "tools/demo/host/song.h"
 
 namespace demo {
 

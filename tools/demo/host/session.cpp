@@ -1,4 +1,4 @@
-#include "tools/demo_host/session.h"
+#include "tools/demo/host/session.h"
 
 #include <limits>
 #include <map>

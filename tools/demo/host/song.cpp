@@ -1,4 +1,4 @@
-#include "tools/demo_host/song.h"
+#include "tools/demo/host/song.h"
 
 #include "host_kit/old_host_memory.h"
 

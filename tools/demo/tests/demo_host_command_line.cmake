@@ -11,6 +11,7 @@
 #   STRAY_CALL_DLL             a machine that calls the service at the song position
 #   XVFB_RUN                   xvfb-run, for docs/demo.md's run on a display of its own
 #   SESSIONS                   the folder of the test sessions
+#   SAMPLE_SESSION             the demo's sample session, which the README runs
 #   WORK                       a folder for the cases' own folders
 #   RUN_CASE                   run_case.cmake
 set(failed "")
@@ -171,7 +172,7 @@ endforeach()
 # run from.
 demo_case(readme_run 0
   LAUNCH "${CMAKE_COMMAND}|-E|chdir|@DIR@|${XVFB_RUN}|-a|${EMULATOR}|--wait|${DEMO_HOST}"
-  ARGS "${SESSIONS}/../../demo_host/sample.session|${DLL}"
+  ARGS "${SAMPLE_SESSION}|${DLL}"
   "-DSTDOUT_MATCH=demo host: every check held\n$" -DSTDERR_EMPTY=ON)
 if(NOT EXISTS ${WORK}/readme_run/song.blk)
   message("readme_run: no song.blk in the folder it was run from, ${WORK}/readme_run")

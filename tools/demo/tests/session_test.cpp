@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/demo_host/session.h"
+#include "tools/demo/host/session.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ std::string ErrorOf(const std::string& text, const demo::BlockReadable& exists =
 TEST(Session, TheSampleSessionIsValid) {
     Session session;
     std::string error;
-    ASSERT_TRUE(demo::LoadSession(TOOLS_SOURCE_DIR "/demo_host/sample.session", kNoFiles, session, error)) << error;
+    ASSERT_TRUE(demo::LoadSession(DEMO_SOURCE_DIR "/sample.session", kNoFiles, session, error)) << error;
     // What the demo shows: a save, a load of that block, a verify of it; then a rename,
     // the same block loaded again, and the machine's own report as the last step.
     std::vector<StepKind> order;
@@ -285,7 +285,7 @@ TEST(Session, AnUnreadableSessionFileIsNamed) {
     } cases[] = {
         {"/no/such/dir/x.session", "/no/such/dir/x.session: no such file"},
         {"/dev/zero", "/dev/zero is a device, not a session file"},
-        {TOOLS_SOURCE_DIR "/demo_host", TOOLS_SOURCE_DIR "/demo_host is a folder, not a session file"},
+        {DEMO_SOURCE_DIR "/host", DEMO_SOURCE_DIR "/host is a folder, not a session file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

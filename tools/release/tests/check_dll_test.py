@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""tools/check_dll.py on the release DLL as built and on files made from it: the
+"""tools/release/check_dll.py on the release DLL as built and on files made from it: the
 check of what is linked in runs only with the .debug file beside the DLL, and says
 so when it does not run (--with-debug makes that a fault); a .debug file of another
 build, a device, a huge file and a file that the user may not read are told in one
@@ -14,14 +14,14 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [os.path.join(HERE, "..", "..", "lib"), os.path.join(HERE, ".."), os.path.join(HERE, "..", "..", "tests")]
 import bounded_file  # noqa: E402
 import check_dll  # noqa: E402
 import unreadable  # noqa: E402
 from tool_main import BadInput, report, run  # noqa: E402
 
-CHECK_DLL = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "check_dll.py")
+CHECK_DLL = os.path.join(HERE, "..", "check_dll.py")
 
 
 def call(*args):

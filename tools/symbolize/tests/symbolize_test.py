@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""tools/symbolize on the release DLL as built: offsets of the two exports, whose
+"""tools/symbolize/symbolize on the release DLL as built: offsets of the two exports, whose
 places pefile reads from the export table, come back as the function and the line of
 its definition; offsets that are no code, lie outside the DLL or meet a .debug file of
 another build are told apart by the exit status, and so is a DLL that cannot be
@@ -15,15 +15,14 @@ import tempfile
 
 import pefile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [os.path.join(HERE, "..", "..", "lib"), os.path.join(HERE, "..", "..", "tests")]
 import bounded_file  # noqa: E402
 import unreadable  # noqa: E402
 from tool_main import report, run as run_tool  # noqa: E402
 
-TOOLS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-SYMBOLIZE = os.path.join(TOOLS, "symbolize")
-ENTRY_POINTS = os.path.join(TOOLS, "..", "module", "entry_points.cpp")
+SYMBOLIZE = os.path.join(HERE, "..", "symbolize")
+ENTRY_POINTS = os.path.join(HERE, "..", "..", "..", "module", "entry_points.cpp")
 
 
 def definition_line(function):
@@ -121,7 +120,7 @@ def main(argv):
                stderr=r"^symbolize: [^\n]*notes\.dll is not a Windows DLL")
         expect("an unknown option", run("-x", dll, "0x10"), 2, stdout="^$", stderr=r"^symbolize: unknown option -x \(")
         expect("no offset", run(dll), 2, stdout="^$", stderr=r"^symbolize: give at least one offset")
-        expect("--help", run("--help"), 0, stdout=r"^usage: tools/symbolize \[--debug FILE\] \[DLL\] OFFSET", stderr="^$")
+        expect("--help", run("--help"), 0, stdout=r"^usage: tools/symbolize/symbolize \[--debug FILE\] \[DLL\] OFFSET", stderr="^$")
         expect("--help with another word", run("--help", "0x10"), 2, stdout="^$",
                stderr=r"^symbolize: --help takes no other word, not 0x10 \(")
         # A device is no DLL: it is read no further than a DLL can be long.
