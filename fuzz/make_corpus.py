@@ -1,11 +1,21 @@
 #!/usr/bin/python3
 """Writes the seed corpus of the saved-block fuzzer: one small file per block that
 the reader must handle. Run it again after changing a seed; the output is the same
-on every run. Usage: fuzz/make_corpus.py [DIR] (default: fuzz/corpus next to this file)."""
+on every run.
+
+usage: fuzz/make_corpus.py [DIR]
+  DIR  the folder the seeds go in, made when it is missing (default: fuzz/corpus
+       next to this file); a seed's file there is replaced, nothing else touched
+Exit status 0 when every seed is written, 1 for a folder it cannot write in, 2 for
+a wrong call."""
 
 import os
 import struct
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "lib"))
+import bounded_file  # noqa: E402
+from tool_main import BadInput, UsageError, run  # noqa: E402
 
 
 def word(value):
@@ -52,13 +62,25 @@ for cut in (2, 6, 10, 14, 17, 18):
     SEEDS["one_record_cut_after_%d_bytes" % cut] = EXAMPLE[:cut]
 
 
-def main():
-    target = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus")
-    os.makedirs(target, exist_ok=True)
-    for name, block in sorted(SEEDS.items()):
-        with open(os.path.join(target, name), "wb") as seed:
-            seed.write(block)
+def main(argv):
+    args = argv[1:]
+    for arg in args:
+        if arg.startswith("-"):
+            raise UsageError(f"unknown option {arg}")
+    if len(args) > 1:
+        raise UsageError(f"give one folder, not {len(args)}")
+    target = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus")
+    if os.path.exists(target) and not os.path.isdir(target):
+        raise BadInput(f"{target} is a file, not a folder for the seeds")
+    try:
+        os.makedirs(target, exist_ok=True)
+        for name, block in sorted(SEEDS.items()):
+            with open(os.path.join(target, name), "wb") as seed:
+                seed.write(block)
+    except OSError as error:
+        raise BadInput(f"cannot write the seeds in {target}: {bounded_file.reason(error)}") from None
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    run(main, "fuzz/make_corpus.py", __doc__)

@@ -34,6 +34,22 @@ def input_file(path, what):
     return path
 
 
+def operands(argv, *what):
+    """The words of a call that takes exactly these, in this order, and no option:
+    what names each for the user ("the top of the tree"). Anything else is a wrong call."""
+    args = argv[1:]
+    for arg in args:
+        if arg.startswith("-"):
+            raise UsageError(f"unknown option {arg}")
+    if len(args) != len(what):
+        if not what:
+            raise UsageError(f"it takes no argument, not {args[0]}")
+        wanted = " and ".join([", ".join(what[:-1]), what[-1]] if len(what) > 1 else what)
+        given = f", not {len(args)} word{'s' if len(args) > 1 else ''}" if args else ""
+        raise UsageError(f"give {wanted}{given}")
+    return args
+
+
 def report(faults, what, *counts):
     """Each fault on a line of its own, then the verdict on what was checked, with
     the counts given ("3 targets") before the faults'; the exit status: 1 on a fault."""

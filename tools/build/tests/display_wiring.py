@@ -5,7 +5,6 @@ it; each test that opens windows requires it, so that without a display CTest
 reports that test as not run for want of the display instead of running it to a
 failure that does not name the display; no other test requires it, so those run
 without a display too.
-
 Which tests open windows is read from the programs they run, not from a list: the
 Windows programs named on a test's command line (a word of it, or a part of a word
 between | or after =, as the -D values of run_case.cmake and of the other scripts
@@ -14,7 +13,11 @@ itself calls: the machine's own calls, its DLL's imports from user32, find the
 host's windows, repaint one and show the About box, which stays on the screen until
 something closes it; every other call of user32 makes windows, runs their messages,
 or finds and closes those that a call opened.
-Usage: display_wiring.py CTEST BUILD_DIR DLL"""
+
+usage: tools/build/tests/display_wiring.py CTEST BUILD_DIR DLL
+  CTEST      CTest, the ctest program
+  BUILD_DIR  the Windows build's folder
+  DLL        the machine's DLL as built"""
 
 import json
 import os
@@ -22,7 +25,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "lib"))
-from tool_main import BadInput, UsageError, input_file, report, run  # noqa: E402
+from tool_main import BadInput, input_file, operands, report, run  # noqa: E402
 
 try:
     import pefile
@@ -93,9 +96,8 @@ def shown(opening):
 
 
 def main(argv):
-    if len(argv) != 4:
-        raise UsageError("give CTEST BUILD_DIR DLL")
-    ctest, build_dir, dll = argv[1], argv[2], input_file(argv[3], "the machine's DLL")
+    ctest, build_dir, dll = operands(argv, "CTest", "the Windows build's folder", "the machine's DLL")
+    dll = input_file(dll, "the machine's DLL")
     machine_calls = user32_calls(dll)
     tests = listed_tests(ctest, build_dir)
     print(f"{len(tests)} tests listed in {build_dir}; the machine calls {len(machine_calls)} functions of user32")
@@ -132,4 +134,4 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    run(main, "display_wiring.py")
+    run(main, "tools/build/tests/display_wiring.py", __doc__)

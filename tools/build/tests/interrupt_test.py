@@ -6,7 +6,9 @@ step), stops the step that runs at once, runs none after it and says so, status
 run-fuzz.sh starts no other campaign. And a step that FUZZ_SECONDS=0 leaves out is
 "not run" in the summary, not "passed". The steps here are stand-ins: a make that
 only sleeps and a fuzzer that ends as libFuzzer does on Ctrl-C.
-Usage: interrupt_test.py SOURCE_DIR"""
+
+usage: tools/build/tests/interrupt_test.py SOURCE_DIR
+  SOURCE_DIR  the top of the tree"""
 
 import os
 import shutil
@@ -18,7 +20,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "lib"))
 import bounded_file  # noqa: E402
-from tool_main import report, run  # noqa: E402
+from tool_main import operands, report, run  # noqa: E402
 
 # A make for check-all.sh: each step prints when it starts, and when it ends;
 # the step named in SLOW_STEP takes 30 seconds.
@@ -63,7 +65,7 @@ def script(path, text):
 
 
 def main(argv):
-    source = argv[1]
+    source, = operands(argv, "the top of the tree")
     work = tempfile.mkdtemp(prefix="interrupt-test.")
     faults = []
     env = {k: v for k, v in os.environ.items() if k not in ("MAKEFLAGS", "MAKELEVEL", "MFLAGS")}
@@ -139,4 +141,4 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    run(main, "interrupt_test.py")
+    run(main, "tools/build/tests/interrupt_test.py", __doc__)

@@ -3,7 +3,9 @@
 recipe run): every target of a rule is .PHONY, since none of them is a file that
 make could find up to date, and everything .PHONY names has a rule; every step
 that tools/build/check-steps.txt lists for make check is a target of a rule.
-Usage: make_targets_test.py SOURCE_DIR"""
+
+usage: tools/build/tests/make_targets_test.py SOURCE_DIR
+  SOURCE_DIR  the top of the tree"""
 
 import os
 import re
@@ -12,7 +14,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "lib"))
 import bounded_file  # noqa: E402
-from tool_main import report  # noqa: E402
+from tool_main import operands, report, run  # noqa: E402
 
 
 def database(source):
@@ -42,7 +44,7 @@ def targets(files):
 
 
 def main(argv):
-    source = argv[1]
+    source, = operands(argv, "the top of the tree")
     print(f"make_targets: {source}/Makefile against {source}/tools/build/check-steps.txt")
     found = targets(database(source))
     faults = [f"target {name} is not .PHONY" for name, phony, _ in found if not phony]
@@ -60,4 +62,4 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    run(main, "tools/build/tests/make_targets_test.py", __doc__)

@@ -5,7 +5,9 @@ once), and make stops with status 2 having run nothing, whether the variable com
 from the environment or the command line. FUZZ_SECONDS for make check, BENCH_CORE,
 WINEPREFIX for the targets that run Wine, DEMO_BUILD, DEMO_DLL and DEMO_OUT for make
 demo; a right value passes.
-Usage: make_variables_test.py SOURCE_DIR"""
+
+usage: tools/build/tests/make_variables_test.py SOURCE_DIR
+  SOURCE_DIR  the top of the tree"""
 
 import os
 import shutil
@@ -14,14 +16,14 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "lib"))
-from tool_main import report, run  # noqa: E402
+from tool_main import operands, report, run  # noqa: E402
 
 STOP = "*** nothing was run: set the variables above right, or unset them for their defaults.  Stop."
 FUZZ = "give the seconds of each fuzz campaign as a whole number from 0 to 1000000, such as 60 (0 fuzzes nothing)"
 
 
 def main(argv):
-    source = argv[1]
+    source, = operands(argv, "the top of the tree")
     work = tempfile.mkdtemp(prefix="make-variables-test.")
     faults = []
     cores = len(os.sched_getaffinity(0))  # what nproc counts
@@ -79,4 +81,4 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    run(main, "make_variables_test.py")
+    run(main, "tools/build/tests/make_variables_test.py", __doc__)

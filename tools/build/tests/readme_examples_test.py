@@ -5,7 +5,8 @@ everything it started: what it left running does nothing after), one that prints
 without end; a README and a guide whose links lead to files, folders and headings,
 or nowhere; and READMEs that cannot be read (a device, a huge file, a zero byte)
 told in a line.
-Usage: readme_examples_test.py"""
+
+usage: tools/build/tests/readme_examples_test.py"""
 
 import os
 import shutil
@@ -15,7 +16,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "lib"))
-from tool_main import report, run  # noqa: E402
+from tool_main import operands, report, run  # noqa: E402
 
 TOOL = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "readme_examples.py")
 
@@ -53,6 +54,7 @@ def links_held_and_broken(work, faults):
 
 
 def main(argv):
+    operands(argv)
     work = tempfile.mkdtemp(prefix="readme-examples-test.")
     faults = []
     try:
@@ -119,4 +121,4 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    run(main, "readme_examples_test.py")
+    run(main, "tools/build/tests/readme_examples_test.py", __doc__)

@@ -4,7 +4,8 @@ would take wrongly, before it starts Wine or makes the prefix: a name that is no
 file (Wine would search its own folders and print "File not found" on the output),
 a device, a DLL, a file that is no Windows program; a WINEPREFIX that is a file, lies
 below a file or is relative; --help, --prefix and --wait with a word too many.
-Usage: wine_run_test.py"""
+
+usage: tools/build/tests/wine_run_test.py"""
 
 import os
 import shutil
@@ -15,7 +16,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "lib"))
 import bounded_file  # noqa: E402
-from tool_main import report, run  # noqa: E402
+from tool_main import operands, report, run  # noqa: E402
 
 WINE_RUN = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "wine-run")
 USAGE = " (tools/build/wine-run --help shows the usage)\n"
@@ -29,6 +30,7 @@ def pe_file(characteristics):
 
 
 def main(argv):
+    operands(argv)
     work = tempfile.mkdtemp(prefix="wine-run-test.")
     faults = []
     try:
@@ -75,4 +77,4 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    run(main, "wine_run_test.py")
+    run(main, "tools/build/tests/wine_run_test.py", __doc__)

@@ -6,7 +6,9 @@ compiler joins them) stands in README.txt, line ends and runs of blanks read as 
 Its leading blanks and punctuation and its line end are not part of the piece, so
 that ", newer than this machine: it was read as version " matches the README's
 "newer than this machine: it was read as version 1000".
-Usage: about_messages_test.py SOURCE_DIR"""
+
+usage: tools/release/tests/about_messages_test.py SOURCE_DIR
+  SOURCE_DIR  the top of the tree"""
 
 import os
 import re
@@ -14,7 +16,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "lib"))
 import bounded_file  # noqa: E402
-from tool_main import report  # noqa: E402
+from tool_main import operands, report, run  # noqa: E402
 
 # A C string literal with the escapes the About text uses; the blanks between two
 # literals, which join them into one.
@@ -45,7 +47,7 @@ def one_line(text):
 
 
 def main(argv):
-    source = argv[1]
+    source, = operands(argv, "the top of the tree")
     code_path = os.path.join(source, "machine", "about_text.cpp")
     readme_path = os.path.join(source, "tools", "release", "README.txt")
     print(f"about_messages: the texts of {code_path} against {readme_path}")
@@ -67,4 +69,4 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    run(main, "tools/release/tests/about_messages_test.py", __doc__)

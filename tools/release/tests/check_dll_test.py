@@ -5,7 +5,9 @@ so when it does not run (--with-debug makes that a fault); a .debug file of anot
 build, a device, a huge file and a file that the user may not read are told in one
 line each. And the DLL cut short at every length and with each byte of its headers
 and tables changed: each gives a verdict, 0 or 1, never a fault of the tool.
-Usage: check_dll_test.py DLL (the release DLL, its .debug file beside it)."""
+
+usage: tools/release/tests/check_dll_test.py DLL
+  DLL  the release DLL, its .debug file beside it"""
 
 import os
 import re
@@ -19,7 +21,7 @@ sys.path[:0] = [os.path.join(HERE, "..", "..", "lib"), os.path.join(HERE, ".."),
 import bounded_file  # noqa: E402
 import check_dll  # noqa: E402
 import unreadable  # noqa: E402
-from tool_main import BadInput, report, run  # noqa: E402
+from tool_main import BadInput, operands, report, run  # noqa: E402
 
 CHECK_DLL = os.path.join(HERE, "..", "check_dll.py")
 
@@ -40,7 +42,7 @@ def verdict_of(path):
 
 
 def main(argv):
-    dll = argv[1]
+    dll, = operands(argv, "the release DLL")
     name = os.path.basename(dll)
     work = tempfile.mkdtemp(prefix="check-dll-test.")
     faults = []
@@ -124,4 +126,4 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    run(main, "check_dll_test.py")
+    run(main, "tools/release/tests/check_dll_test.py", __doc__)

@@ -5,7 +5,9 @@ the same columns, and in each cell the same verdict (yes, no, not needed, not
 tried), which README.md's cell opens with, docs/hosts.md's item opens with after its
 column's name, and README.txt's cell holds before its note's number. Letters with
 accents count as without (README.txt is ASCII: "Buze" for "Buzé").
-Usage: hosts_tables_test.py SOURCE_DIR"""
+
+usage: tools/release/tests/hosts_tables_test.py SOURCE_DIR
+  SOURCE_DIR  the top of the tree"""
 
 import os
 import re
@@ -14,7 +16,7 @@ import unicodedata
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "lib"))
 import bounded_file  # noqa: E402
-from tool_main import report, run  # noqa: E402
+from tool_main import operands, report, run  # noqa: E402
 
 VERDICT = re.compile(r"(yes|no|not needed|not tried)\b")
 
@@ -65,7 +67,7 @@ def text_table(text):
 
 
 def main(argv):
-    source = argv[1]
+    source, = operands(argv, "the top of the tree")
     readme_md = bounded_file.read_text(os.path.join(source, "README.md"), bounded_file.README)
     readme_txt = bounded_file.read_text(os.path.join(source, "tools", "release", "README.txt"), bounded_file.README)
     hosts_md = bounded_file.read_text(os.path.join(source, "docs", "hosts.md"), bounded_file.README)
@@ -116,4 +118,4 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    run(main, "hosts_tables_test.py")
+    run(main, "tools/release/tests/hosts_tables_test.py", __doc__)

@@ -8,7 +8,9 @@ checked before anything is written: a device, a huge file, a text that is not
 UTF-8, a wrong version or time leaves no file behind. The output folder is new,
 empty, or package.py's own, in which it replaces only its own files: a folder of
 the user's that holds files is refused and left as it was.
-Usage: package_test.py SOURCE_DIR"""
+
+usage: tools/release/tests/package_test.py SOURCE_DIR
+  SOURCE_DIR  the top of the tree"""
 
 import hashlib
 import os
@@ -20,7 +22,7 @@ import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "lib"))
 import bounded_file  # noqa: E402
-from tool_main import report, run  # noqa: E402
+from tool_main import operands, report, run  # noqa: E402
 
 
 def package(source, out, dll, version="1.0.0", readme=None, licence=None, env=None, debug=None):
@@ -130,7 +132,7 @@ def non_ascii(source, work, dll, faults):
 
 
 def main(argv):
-    source = argv[1]
+    source, = operands(argv, "the top of the tree")
     work = tempfile.mkdtemp(prefix="package-test.")
     faults = []
     try:
@@ -194,4 +196,4 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    run(main, "package_test.py")
+    run(main, "tools/release/tests/package_test.py", __doc__)

@@ -5,7 +5,10 @@ docs/release.md: the release table's "stripped: N KB, of which M KB are the skin
 skin is the .rsrc section). BENCHMARKS.md, "Size of the release": "stripped: N KB", and each
 row of its table, whose first cell names one section or several (their sizes added up)
 and whose second gives their size in memory.
-Usage: release_figures.py DLL SOURCE_DIR"""
+
+usage: tools/release/tests/release_figures.py DLL SOURCE_DIR
+  DLL         the release DLL as built
+  SOURCE_DIR  the top of the tree"""
 
 import os
 import re
@@ -16,7 +19,7 @@ import pefile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "lib"))
 import bounded_file  # noqa: E402
 import debug_link  # noqa: E402
-from tool_main import report  # noqa: E402
+from tool_main import operands, report, run  # noqa: E402
 
 
 def kb(size):
@@ -34,7 +37,7 @@ def size_of_release(text):
 
 
 def main(argv):
-    dll, source = argv[1], argv[2]
+    dll, source = operands(argv, "the release DLL", "the top of the tree")
     print(f"release_figures: {dll} against {source}/docs/release.md and {source}/BENCHMARKS.md")
     data = bounded_file.read(dll, bounded_file.DLL)
     file_size = len(data)
@@ -78,4 +81,4 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    run(main, "tools/release/tests/release_figures.py", __doc__)

@@ -4,7 +4,9 @@ the user's there (notes, a copy of an older DLL) stay as they were through make,
 make dist and make clean alike; only the build's files, by name, are replaced or
 removed. A dist/ that is a file, or that holds a folder where a build's file goes,
 is refused before anything is written.
-Usage: to_dist_test.py SOURCE_DIR"""
+
+usage: tools/release/tests/to_dist_test.py SOURCE_DIR
+  SOURCE_DIR  the top of the tree"""
 
 import os
 import shutil
@@ -14,7 +16,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "lib"))
 import bounded_file  # noqa: E402
-from tool_main import report, run  # noqa: E402
+from tool_main import operands, report, run  # noqa: E402
 
 RELEASE = {"Some Machine.dll": b"MZ the DLL", "Some Machine.dll.debug": b"its debug information",
            "machine-1.0-win32.zip": b"PK the zip", "SHA256SUMS": b"the sums\n"}
@@ -40,7 +42,8 @@ def put(folder, files):
 
 
 def main(argv):
-    tool = os.path.join(argv[1], "tools", "release", "to_dist.py")
+    source, = operands(argv, "the top of the tree")
+    tool = os.path.join(source, "tools", "release", "to_dist.py")
     work = tempfile.mkdtemp(prefix="to-dist-test.")
     faults = []
 
@@ -99,4 +102,4 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    run(main, "to_dist_test.py")
+    run(main, "tools/release/tests/to_dist_test.py", __doc__)

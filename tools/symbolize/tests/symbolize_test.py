@@ -4,7 +4,9 @@ places pefile reads from the export table, come back as the function and the lin
 its definition; offsets that are no code, lie outside the DLL or meet a .debug file of
 another build are told apart by the exit status, and so is a DLL that cannot be
 read, which is said in words.
-Usage: symbolize_test.py DLL (the release DLL, its .debug file beside it)."""
+
+usage: tools/symbolize/tests/symbolize_test.py DLL
+  DLL  the release DLL, its .debug file beside it"""
 
 import os
 import re
@@ -19,7 +21,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "..", "..", "lib"), os.path.join(HERE, "..", "..", "tests")]
 import bounded_file  # noqa: E402
 import unreadable  # noqa: E402
-from tool_main import report, run as run_tool  # noqa: E402
+from tool_main import operands, report, run as run_tool  # noqa: E402
 
 SYMBOLIZE = os.path.join(HERE, "..", "symbolize")
 ENTRY_POINTS = os.path.join(HERE, "..", "..", "..", "module", "entry_points.cpp")
@@ -52,7 +54,7 @@ def outermost_frames(stdout):
 
 
 def main(argv):
-    dll = argv[1]
+    dll, = operands(argv, "the release DLL")
     pe = pefile.PE(data=bounded_file.read(dll, bounded_file.DLL))
     exports = {symbol.name.decode(): symbol.address for symbol in pe.DIRECTORY_ENTRY_EXPORT.symbols}
     get_info, create_machine = exports["GetInfo"], exports["CreateMachine"]
@@ -141,4 +143,4 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    run_tool(main, "symbolize_test.py")
+    run_tool(main, "tools/symbolize/tests/symbolize_test.py", __doc__)
