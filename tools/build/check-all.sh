@@ -18,9 +18,10 @@ case ${1:-} in
         exit 2
     fi
     echo "usage: tools/build/check-all.sh"
-    echo "Runs the steps of make check (each a make target, listed in tools/build/check-steps.txt),"
-    echo "then prints the summary. A step whose line names a variable (FUZZ_SECONDS) is not"
-    echo "run when that variable is 0. An interrupt stops it, with status 130."
+    echo "Runs the steps of make check (each a make target, listed in"
+    echo "tools/build/check-steps.txt), then prints the summary. A step whose line names a"
+    echo "variable (FUZZ_SECONDS) is not run when that variable is 0. An interrupt stops it,"
+    echo "with status 130."
     exit 0 ;;
 ?*) echo "check-all.sh: it takes no argument, not $1 (tools/build/check-all.sh --help shows the usage)" >&2; exit 2 ;;
 esac
