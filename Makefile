@@ -1,5 +1,5 @@
 # make help lists the targets. Every target installs what is missing first
-# (tools/setup.sh says what before it does). Builds print one line a step; each
+# (tools/build/setup.sh says what before it does). Builds print one line a step; each
 # step's whole output is kept in build/logs/ and shown when the step fails.
 
 # The DLL's file name, which configuring the Windows build writes into
@@ -9,9 +9,9 @@ DLL_NAME_FILE := build/windows/dll-name.txt
 dll_name = $(or $(shell cat $(DLL_NAME_FILE) 2>/dev/null),$(error $(DLL_NAME_FILE) is missing or empty: configuring the Windows build writes it))
 dist_dll = dist/$(dll_name)
 LOGS := build/logs
-STEP := tools/run-step.sh
-# The steps of make check, each a target below; tools/check-all.sh runs them.
-CHECK_STEPS_FILE := tools/check-steps.txt
+STEP := tools/build/run-step.sh
+# The steps of make check, each a target below; tools/build/check-all.sh runs them.
+CHECK_STEPS_FILE := tools/build/check-steps.txt
 CHECK_STEPS := $(shell sed -n 's/^\(check-[a-z0-9-]*\)|.*/\1/p' $(CHECK_STEPS_FILE))
 FUZZ_SECONDS ?= 60
 # FUZZ_SECONDS=0 fuzzes nothing, so the fuzz targets are not built either.
@@ -40,18 +40,18 @@ endif
 ifneq ($(filter BENCH_CORE,$(VARIABLE_FAULTS)),)
 $(info make: BENCH_CORE is '$(BENCH_CORE)': give the core for the benchmarks as a whole number from 0 to $(shell echo $$(($(CORES) - 1))), one of this computer's $(CORES) cores)
 endif
-# WINEPREFIX, for the targets that run Wine: tools/wine-run says what is wrong with it.
+# WINEPREFIX, for the targets that run Wine: tools/build/wine-run says what is wrong with it.
 ifneq ($(filter check check-windows demo,$(MAKECMDGOALS)),)
-WINEPREFIX_FAULT := $(shell $(if $(WINEPREFIX),WINEPREFIX=$(call shell_quoted,$(WINEPREFIX))) tools/wine-run --prefix 2>&1 >/dev/null)
+WINEPREFIX_FAULT := $(shell $(if $(WINEPREFIX),WINEPREFIX=$(call shell_quoted,$(WINEPREFIX))) tools/build/wine-run --prefix 2>&1 >/dev/null)
 ifneq ($(WINEPREFIX_FAULT),)
 $(info make: $(WINEPREFIX_FAULT))
 VARIABLE_FAULTS += WINEPREFIX
 endif
 endif
-# DEMO_BUILD, DEMO_DLL and DEMO_OUT, for make demo: tools/demo.sh checks them as it would use them.
+# DEMO_BUILD, DEMO_DLL and DEMO_OUT, for make demo: tools/demo/demo.sh checks them as it would use them.
 ifneq ($(filter demo,$(MAKECMDGOALS)),)
 DEMO_FAULT := $(shell DEMO_BUILD=$(call shell_quoted,$(DEMO_BUILD)) DEMO_DLL=$(call shell_quoted,$(DEMO_DLL)) \
-  DEMO_OUT=$(call shell_quoted,$(DEMO_OUT)) tools/demo.sh --check 2>&1 >/dev/null)
+  DEMO_OUT=$(call shell_quoted,$(DEMO_OUT)) tools/demo/demo.sh --check 2>&1 >/dev/null)
 ifneq ($(DEMO_FAULT),)
 $(info make: $(DEMO_FAULT))
 VARIABLE_FAULTS += DEMO
@@ -96,7 +96,7 @@ help:
 	@echo "make help         this list"
 
 setup:
-	@tools/setup.sh
+	@tools/build/setup.sh
 
 # Each preset is configured once in a make run, quietly, by the one target that
 # every step building in its folder depends on.
@@ -116,24 +116,24 @@ dist: dll
 	+@$(STEP) $(LOGS)/dist.log "building the release" $(call build,windows,dist)
 	@tools/release/to_dist.py build/windows/package dist
 	@cd dist && sha256sum -c SHA256SUMS
-	@tools/check_dll.py --with-debug "$(dist_dll)"
+	@tools/release/check_dll.py --with-debug "$(dist_dll)"
 	@echo "built the release in dist/; $(dll_name) has $$(stat -c %s "$(dist_dll)") bytes"
 
 # The DLL, the demo host and the block checker's Windows build, which the demo
 # runs, and the block checker's native build, for a look at the demo's block
-# afterwards: nothing else. tools/demo.sh brings its build up to date itself: it
+# afterwards: nothing else. tools/demo/demo.sh brings its build up to date itself: it
 # does so in the folder's turn, and outside make's job slots.
 demo: dll block-check
 	+@$(STEP) $(LOGS)/demo-build.log "building the demo host and the block checker for Windows" \
 	  $(call build,windows,windows,--target demo-host block-check)
 	@MAKEFLAGS= DEMO_DLL=$(call shell_quoted,$(or $(DEMO_DLL),$(dist_dll))) flock build/windows/.build-lock \
-	  xvfb-run -a tools/demo.sh
+	  xvfb-run -a tools/demo/demo.sh
 
 # check-all.sh watches this make (its process, the parent of $(shell)'s shell), so
 # that an interrupt of it alone stops the steps too; FUZZ_SECONDS=0 leaves the
 # fuzz steps not run.
 check: setup
-	@MAKE="$(MAKE)" CHECK_MAKE_PID=$(MAKE_PID) FUZZ_SECONDS=$(FUZZ_SECONDS) tools/check-all.sh
+	@MAKE="$(MAKE)" CHECK_MAKE_PID=$(MAKE_PID) FUZZ_SECONDS=$(FUZZ_SECONDS) tools/build/check-all.sh
 
 check-native: configure-native
 	+@$(STEP) $(LOGS)/native.log "building the native tests" $(call build,native,native)
@@ -152,10 +152,10 @@ check-windows: dll
 # of those files and of BENCHMARKS.md must lead to a file and heading of the tree.
 # It lists each file it ran.
 check-readme: dist block-check
-	tools/tests/readme_examples.py README.md BENCHMARKS.md $(sort $(wildcard docs/*.md))
+	tools/build/readme_examples.py README.md BENCHMARKS.md $(sort $(wildcard docs/*.md))
 
 check-reproducible: setup
-	tools/check_reproducible.py
+	tools/release/check_reproducible.py
 
 # Both fuzz targets at 64 bits; the saved block's again as a 32-bit program, as wide
 # as the DLL's sizes and addresses. Each campaign's log is in build/fuzz*/fuzz/logs/.
@@ -168,13 +168,13 @@ fuzz32-build: configure-fuzz32
 	+@$(STEP) $(LOGS)/fuzz32.log "building the fuzz target (32-bit)" $(call build,fuzz32,fuzz32)
 
 check-fuzz-saved-block: $(FUZZ_BUILD)
-	@FUZZ_TARGETS=saved_block_fuzz tools/run-fuzz.sh build/fuzz $(FUZZ_SECONDS)
+	@FUZZ_TARGETS=saved_block_fuzz tools/build/run-fuzz.sh build/fuzz $(FUZZ_SECONDS)
 
 check-fuzz-block-check: $(FUZZ_BUILD)
-	@FUZZ_TARGETS=block_check_fuzz tools/run-fuzz.sh build/fuzz $(FUZZ_SECONDS)
+	@FUZZ_TARGETS=block_check_fuzz tools/build/run-fuzz.sh build/fuzz $(FUZZ_SECONDS)
 
 check-fuzz-saved-block-32: $(FUZZ32_BUILD)
-	@FUZZ_TARGETS=saved_block_fuzz tools/run-fuzz.sh build/fuzz32 $(FUZZ_SECONDS)
+	@FUZZ_TARGETS=saved_block_fuzz tools/build/run-fuzz.sh build/fuzz32 $(FUZZ_SECONDS)
 
 bench: configure-bench
 	+@$(STEP) $(LOGS)/bench.log "building the benchmarks" $(call build,bench,bench)

@@ -11,6 +11,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # Everything links its runtime statically: nothing but Windows' own DLLs beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
-# CTest runs each Windows program through tools/wine-run: in WINEPREFIX when it is
+# CTest runs each Windows program through tools/build/wine-run: in WINEPREFIX when it is
 # set, else in the tree's own Wine prefix, build/wineprefix, never in ~/.wine.
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tools/wine-run)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tools/build/wine-run)

@@ -1,16 +1,24 @@
-#!/usr/bin/env python3
-"""Draws the machine's 100 by 50 skin as a 24-bit bottom-up bitmap file.
+#!/usr/bin/python3
+"""Draws the machine's 100 by 50 skin as a 24-bit bottom-up bitmap file. The
+picture says what the machine does: a row of song machines, two of them muted,
+whose mute states go into the song (the disk) and come back out, with the song
+position marked on a ruler underneath. Everything is drawn from data in this file
+with the standard library only, so every run gives the same bytes.
 
-The picture says what the machine does: a row of song machines, two of them
-muted, whose mute states go into the song (the disk) and come back out, with
-the song position marked on a ruler underneath. Everything is drawn from data
-in this file with the standard library only, so every run gives the same bytes.
+usage: resources/draw_skin.py OUT.bmp [PREVIEW.png]
+  OUT.bmp      the bitmap that the DLL's resources take
+  PREVIEW.png  the same picture as a PNG, for a look
+Exit status 0 when the files are written, 1 for a file it cannot write, 2 for a
+wrong call."""
 
-usage: draw_skin.py OUT.bmp [PREVIEW.png]
-"""
+import os
 import struct
 import sys
 import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "lib"))
+import bounded_file  # noqa: E402
+from tool_main import BadInput, UsageError, run  # noqa: E402
 
 W, H = 100, 50
 
@@ -255,14 +263,29 @@ def png_bytes(px):
             + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
+def write(path, data):
+    if os.path.isdir(path):
+        raise BadInput(f"{path} is a folder, not a file to write the skin in")
+    try:
+        with open(path, "wb") as f:
+            f.write(data)
+    except OSError as error:
+        raise BadInput(f"cannot write {path}: {bounded_file.reason(error)}") from None
+
+
 def main(argv):
+    args = argv[1:]
+    for arg in args:
+        if arg.startswith("-"):
+            raise UsageError(f"unknown option {arg}")
+    if not 1 <= len(args) <= 2:
+        raise UsageError("give the bitmap's file and at most a preview's" if args else "give the bitmap's file")
     px = draw()
-    with open(argv[1], "wb") as f:
-        f.write(bmp_bytes(px))
-    if len(argv) > 2:
-        with open(argv[2], "wb") as f:
-            f.write(png_bytes(px))
+    write(args[0], bmp_bytes(px))
+    if len(args) > 1:
+        write(args[1], png_bytes(px))
+    return 0
 
 
 if __name__ == "__main__":
-    main(sys.argv)
+    run(main, "resources/draw_skin.py", __doc__)

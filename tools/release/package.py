@@ -25,7 +25,7 @@ import sys
 import time
 import zipfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
 import bounded_file  # noqa: E402
 import output_folder  # noqa: E402
 from tool_main import BadInput, UsageError, run  # noqa: E402

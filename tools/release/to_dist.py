@@ -17,7 +17,7 @@ cannot take or write, 2 for a wrong call."""
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
 import bounded_file  # noqa: E402
 from tool_main import BadInput, UsageError, run  # noqa: E402
 
