@@ -18,6 +18,7 @@ check-hostile gives it one. Exit status 0 when every row passed, 1 when one fail
 for a wrong call or a table that cannot be read."""
 
 import concurrent.futures
+import hashlib
 import os
 import re
 import shlex
@@ -330,9 +331,28 @@ def command_of(case, words, absolute, out, values):
 
 # --- what a case may change -----------------------------------------------------------
 
-def snapshot(root, skip=()):
+# The user's files up to this size are compared by their checksums too; a larger one
+# (the sparse file) by what the kernel changes at any write to it.
+CHECKSUM_LIMIT = 64 * MIB
+
+
+def checksum(path):
+    """The file's SHA-256; None for one that the step cannot read either (the
+    unreadable file, when the step does not run as root)."""
+    digest = hashlib.sha256()
+    try:
+        with open(path, "rb") as f:
+            for block in iter(lambda: f.read(MIB), b""):
+                digest.update(block)
+    except OSError:
+        return None
+    return digest.hexdigest()
+
+
+def snapshot(root, skip=(), checksums=False):
     """Every path below root with what any write changes (lstat: its kind, size, mode,
-    times of change); the paths in skip, and everything below them, left out."""
+    times of change, and with checksums a regular file's SHA-256); the paths in skip,
+    and everything below them, left out."""
     found = {}
     skip = {os.path.normpath(s) for s in skip}
     for top, folders, files in os.walk(root):
@@ -355,8 +375,10 @@ def snapshot(root, skip=()):
                 # A folder's own times change with what is made in it, which its entries show.
                 found[os.path.relpath(path, root)] = (stat.S_IFDIR, s.st_mode)
             else:
+                digest = checksum(path) if checksums and stat.S_ISREG(s.st_mode) and \
+                    s.st_size <= CHECKSUM_LIMIT else None
                 found[os.path.relpath(path, root)] = (stat.S_IFMT(s.st_mode), s.st_size, s.st_mode, s.st_mtime_ns,
-                                                      s.st_ctime_ns, s.st_ino)
+                                                      s.st_ctime_ns, s.st_ino, digest)
     return found
 
 
@@ -523,7 +545,7 @@ def run_case(case, values, prefix, tree_check):
     stdout_path, stderr_path = os.path.join(own, "stdout"), os.path.join(own, "stderr")
     for path in (stdout_path, stderr_path):
         open(path, "wb").close()
-    before = snapshot(folder)
+    before = snapshot(folder, checksums=True)
     tree_before = tree_snapshot(tool.writes) if tree_check else None
     start = time.monotonic()
     with open(stdout_path, "wb") as stdout, open(stderr_path, "wb") as stderr:
@@ -568,7 +590,7 @@ def run_case(case, values, prefix, tree_check):
             data.decode("utf-8")
         except UnicodeDecodeError as error:
             result.reasons.append(f"its {stream} is not UTF-8 text (byte {data[error.start]:#04x} at {error.start})")
-    after = snapshot(folder)
+    after = snapshot(folder, checksums=True)
     allowed = ["out", os.path.join(".hostile", "stdout"), os.path.join(".hostile", "stderr")] + \
               [os.path.normpath(o) for o in outputs]
     # Where the input is the tool's output folder, the user's files in it stay as they were.
