@@ -709,11 +709,12 @@ def main(argv):
     if not os.environ.get("DISPLAY"):
         raise BadInput("there is no display for the demo host (DISPLAY is not set): run it through "
                        "make check-hostile, or xvfb-run -a tools/tests/hostile_inputs.py")
-    cases = [Case(n, t, i) for n, (t, i) in enumerate(((t, i) for t in tools for i in inputs), 1)]
+    pairs = [(t, i) for t in tools for i in inputs]
     if only:
-        cases = [c for c in cases if any(o in c.name for o in only)]
-        if not cases:
+        pairs = [(t, i) for t, i in pairs if any(o in f"{t.name} × {i.name}" for o in only)]
+        if not pairs:
             raise BadInput(f"no row's name holds {' or '.join(only)}")
+    cases = [Case(n, t, i) for n, (t, i) in enumerate(pairs, 1)]
     total = len(cases)
     os.makedirs(WORK, exist_ok=True)
     prefix = privilege_prefix()
