@@ -92,7 +92,8 @@ class Tool:
         self.name, self.kind, self.limits, self.command = name, kind, limits, command
         self.sample = keys.pop("sample", None)
         self.good = keys.pop("good", "0")
-        self.junk = keys.pop("junk", "2")
+        self.bad = keys.pop("bad", "1")
+        self.junk = keys.pop("junk", self.bad)
         self.writes = [w for w in keys.pop("writes", "").split(",") if w]
         self.alone = keys.pop("alone", None) is not None
         self.expect = keys.pop("expect", None)
@@ -105,8 +106,8 @@ MAKERS = {"words": None, "path": 1, "folder": 1, "missing": 1, "unreadable": 1, 
 
 def statuses(text, where):
     for part in text.split("|"):
-        if part not in ("good", "junk") and not part.isdigit():
-            raise BadInput(f"{where}: {text!r} is not a status (a number, good or junk, joined by |)")
+        if part not in ("good", "bad", "junk") and not part.isdigit():
+            raise BadInput(f"{where}: {text!r} is not a status (a number, good, bad or junk, joined by |)")
     return text
 
 
@@ -209,7 +210,7 @@ class Case:
         expected = tool.overrides.get(given.name, given.expected[tool.kind])
         allowed = set()
         for part in expected.split("|"):
-            part = {"good": tool.good, "junk": tool.junk}.get(part, part)
+            part = {"good": tool.good, "bad": tool.bad, "junk": tool.junk}.get(part, part)
             allowed |= {int(p) for p in part.split("|")}
         self.allowed = allowed
 
