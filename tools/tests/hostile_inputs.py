@@ -106,8 +106,9 @@ MAKERS = {"words": None, "path": 1, "folder": 1, "missing": 1, "unreadable": 1, 
 
 def statuses(text, where):
     for part in text.split("|"):
-        if part not in ("good", "bad", "junk") and not part.isdigit():
-            raise BadInput(f"{where}: {text!r} is not a status (a number, good, bad or junk, joined by |)")
+        if part not in ("good", "bad", "junk", "refused") and not part.isdigit():
+            raise BadInput(f"{where}: {text!r} is not a status (a number, good, bad, junk or refused, "
+                           "joined by |)")
     return text
 
 
@@ -208,11 +209,17 @@ class Case:
         self.number, self.tool, self.input = number, tool, given
         self.name = f"{tool.name} × {given.name}"
         expected = tool.overrides.get(given.name, given.expected[tool.kind])
-        allowed = set()
+        allowed, refusals = set(), set()
         for part in expected.split("|"):
+            if part == "refused":
+                refusals |= {int(p) for p in tool.bad.split("|")}
+                continue
             part = {"good": tool.good, "bad": tool.bad, "junk": tool.junk}.get(part, part)
             allowed |= {int(p) for p in part.split("|")}
+        # A refusal is a status that names the input on the error stream alone: with
+        # anything on the output, the tool read something and gave its verdict on it.
         self.allowed = allowed
+        self.refusals = refusals - allowed
 
 
 def sample_path(tool, values):
@@ -574,8 +581,12 @@ def run_case(case, values, prefix, tree_check):
             name = signal_name(-process.returncode)
             why = f" (the file-size limit of {tool.limits.files} MiB)" if name == "SIGXFSZ" else ""
             result.reasons.append(f"killed by {name}{why}")
+        elif process.returncode in case.refusals:
+            if outp.strip():
+                result.reasons.append(f"exit {process.returncode} after printing a verdict on the output: "
+                                      "a refusal names the input on the error stream alone")
         elif process.returncode not in case.allowed:
-            want = " or ".join(str(s) for s in sorted(case.allowed))
+            want = " or ".join(str(s) for s in sorted(case.allowed | case.refusals))
             result.reasons.append(f"exit {process.returncode}, expected {want}")
     text = err + b"\n" + outp
     if len(text) > PRINTED_LIMIT:
