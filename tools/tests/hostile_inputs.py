@@ -94,6 +94,8 @@ class Tool:
         self.good = keys.pop("good", "0")
         self.bad = keys.pop("bad", "1")
         self.junk = keys.pop("junk", self.bad)
+        self.refused = keys.pop("refused", self.bad)
+        self.ran = keys.pop("ran", None)
         self.writes = [w for w in keys.pop("writes", "").split(",") if w]
         self.alone = keys.pop("alone", None) is not None
         self.expect = keys.pop("expect", None)
@@ -212,7 +214,7 @@ class Case:
         allowed, refusals = set(), set()
         for part in expected.split("|"):
             if part == "refused":
-                refusals |= {int(p) for p in tool.bad.split("|")}
+                refusals |= {int(p) for p in tool.refused.split("|")}
                 continue
             part = {"good": tool.good, "bad": tool.bad, "junk": tool.junk}.get(part, part)
             allowed |= {int(p) for p in part.split("|")}
@@ -276,7 +278,8 @@ def make_input(case, folder, values):
         # tree, must not take them for the tree's. An option stays an option.
         def placed(word):
             return word if word.startswith("-") or maker == "path" else os.path.join(folder, word)
-        joined = placed(" ".join(args)) if args else ""
+        # One value has no options: it is a path in the case's folder like any other.
+        joined = (args[0] if maker == "path" else os.path.join(folder, " ".join(args))) if args else ""
         return args, ([placed(w) for w in args], joined), outputs
     name = args[-1] if args else "valid" + extension(tool, values)
     path = os.path.join(folder, name)
@@ -582,7 +585,7 @@ def run_case(case, values, prefix, tree_check):
             why = f" (the file-size limit of {tool.limits.files} MiB)" if name == "SIGXFSZ" else ""
             result.reasons.append(f"killed by {name}{why}")
         elif process.returncode in case.refusals:
-            if outp.strip():
+            if (tool.ran.encode() in outp) if tool.ran is not None else outp.strip():
                 result.reasons.append(f"exit {process.returncode} after printing a verdict on the output: "
                                       "a refusal names the input on the error stream alone")
         elif process.returncode not in case.allowed:
