@@ -585,7 +585,9 @@ def run_case(case, values, prefix, tree_check):
             why = f" (the file-size limit of {tool.limits.files} MiB)" if name == "SIGXFSZ" else ""
             result.reasons.append(f"killed by {name}{why}")
         elif process.returncode in case.refusals:
-            if (tool.ran.encode() in outp) if tool.ran is not None else outp.strip():
+            ran = any(text.encode() in outp for text in tool.ran.split("|")) if tool.ran is not None \
+                else outp.strip()
+            if ran:
                 result.reasons.append(f"exit {process.returncode} after printing a verdict on the output: "
                                       "a refusal names the input on the error stream alone")
         elif process.returncode not in case.allowed:
