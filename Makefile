@@ -157,6 +157,17 @@ check-readme: dist block-check
 check-reproducible: setup
 	tools/release/check_reproducible.py
 
+# Every tool against each hostile input of tools/tests/hostile/table.txt, one row a
+# case: first what the rows run (the release, both block checkers' builds, the demo
+# host, the fuzz targets, whatever FUZZ_SECONDS is), then the rows, on a display of
+# their own for the demo host.
+check-hostile: dist block-check configure-native fuzz-build
+	+@$(STEP) $(LOGS)/hostile-native.log "building the block checker's test build" \
+	  $(call build,native,native,--target block-check)
+	+@$(STEP) $(LOGS)/hostile-windows.log "building the demo host and the block checker for Windows" \
+	  $(call build,windows,windows,--target demo-host block-check)
+	xvfb-run -a tools/tests/hostile_inputs.py
+
 # Both fuzz targets at 64 bits; the saved block's again as a 32-bit program, as wide
 # as the DLL's sizes and addresses. Each campaign's log is in build/fuzz*/fuzz/logs/.
 check-fuzz: check-fuzz-saved-block check-fuzz-block-check check-fuzz-saved-block-32
