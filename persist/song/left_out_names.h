@@ -44,6 +44,12 @@ private:
 // What one listing left out: the names whose records the host gave but that could
 // not be used, and why.
 struct LeftOut {
+    // Cleared at the start of each listing: only a count and a flag, not the kept names.
+    void Clear(bool uncheckedListing) noexcept {
+        names.Clear();
+        unchecked = uncheckedListing;
+    }
+
     LeftOutNames names;
     // true: the listing held a name too long to ask the host about, so no record
     // could be checked; false: each was the record of a machine that carries

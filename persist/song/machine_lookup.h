@@ -24,13 +24,8 @@ public:
 
     enum class Result : std::uint8_t {
         Found,      // the machine of the listed name
-        NotFound,   // the host knows no machine of that name
         Stale,      // a record whose machine carries another name now, or none
         Unchecked,  // a record that could not be checked: the listing holds a name too long to ask about
-    };
-    struct Answer {
-        HostMachine* machine;  // Found only
-        Result result;
     };
 
     // Every lookup answered afresh: nothing is checked, and no call is added.
@@ -41,8 +36,10 @@ public:
     // Whether a listing must be measured first, so that its records can be checked.
     bool ChecksRecords() const noexcept { return remembered_; }
 
-    // namesCheckable: every name of this listing is at most kLongestCheckableName long.
-    Answer Find(HostServices& services, const char* name, bool namesCheckable) const noexcept;
+    // Whether a record that FindMachine gave for name, where records are remembered, is
+    // that machine's now. namesCheckable: every name of this listing is at most
+    // kLongestCheckableName long.
+    static Result Check(HostServices& services, HostMachine* machine, const char* name, bool namesCheckable) noexcept;
 
 private:
     constexpr explicit MachineLookup(bool remembered) noexcept : remembered_(remembered) {}

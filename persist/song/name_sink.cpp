@@ -18,8 +18,7 @@ void NameSink::Measure(HostServices& services) noexcept {
 
 void NameSink::Capture(HostServices& services, DataOutput& output, PendingList& pending, bool restoreToCome) noexcept {
     Measure(services);
-    captureLeftOut_ = {};
-    captureLeftOut_.unchecked = !namesCheckable_;
+    captureLeftOut_.Clear(!namesCheckable_);
     mode_ = restoreToCome ? Mode::CapturingAhead : Mode::Capturing;
     services_ = &services;
     pending_ = &pending;
@@ -35,8 +34,7 @@ void NameSink::Capture(HostServices& services, DataOutput& output, PendingList& 
 
 void NameSink::Restore(HostServices& services, PendingList& pending) noexcept {
     Measure(services);
-    restoreLeftOut_ = {};
-    restoreLeftOut_.unchecked = !namesCheckable_;
+    restoreLeftOut_.Clear(!namesCheckable_);
     mode_ = Mode::Restoring;
     services_ = &services;
     pending_ = &pending;
@@ -62,18 +60,18 @@ void NameSink::Write(const void* buffer, std::int32_t count) noexcept {
     }
 }
 
-MachineLookup::Answer NameSink::Find(const char* name, LeftOut& leftOut) noexcept {
-    const MachineLookup::Answer answer = lookup_.Find(*services_, name, namesCheckable_);
-    if (answer.result == MachineLookup::Result::Stale || answer.result == MachineLookup::Result::Unchecked)
-        leftOut.names.Add(name);
-    return answer;
+bool NameSink::Answers(HostMachine* machine, const char* name, LeftOut& leftOut) noexcept {
+    if (!lookup_.ChecksRecords()) return true;
+    if (MachineLookup::Check(*services_, machine, name, namesCheckable_) == MachineLookup::Result::Found) return true;
+    leftOut.names.Add(name);
+    return false;
 }
 
 void NameSink::CaptureName(const char* name, std::int32_t count) noexcept {
-    HostMachine* machine = Find(name, captureLeftOut_).machine;
+    HostMachine* machine = services_->FindMachine(name);
     // Every listing takes its entry in the rehearsal, found or not, as in the restore.
     const auto toCome = mode_ == Mode::CapturingAhead ? pending_->Rehearse(name) : std::nullopt;
-    if (!machine) return;
+    if (!machine || !Answers(machine, name, captureLeftOut_)) return;
     // The byte the restore is going to give stays as it was stored.
     WriteBlockRecord(*output_, name, count, toCome ? *toCome : access_.Read(machine));
     ++recorded_;
@@ -83,11 +81,12 @@ void NameSink::RestoreName(const char* name) noexcept {
     const auto mute = pending_->Consume(name);
     if (!mute) return;
     // Looked up only after a match; a matched entry is consumed even when no machine has the name.
-    const MachineLookup::Answer answer = Find(name, restoreLeftOut_);
-    if (answer.machine) {
-        access_.Write(answer.machine, *mute);
-        ++restored_;
-    } else if (answer.result == MachineLookup::Result::NotFound) {
+    HostMachine* machine = services_->FindMachine(name);
+    if (!machine) {
         ++matchedNotFound_;
+        return;
     }
+    if (!Answers(machine, name, restoreLeftOut_)) return;  // left out, and the About window says so
+    access_.Write(machine, *mute);
+    ++restored_;
 }

@@ -62,8 +62,9 @@ private:
 
     // Lists the names once to learn whether every one fits the host's check of a record.
     void Measure(HostServices& services) noexcept;
-    // The host's answer for a listed name; a record that cannot be used is left out.
-    MachineLookup::Answer Find(const char* name, LeftOut& leftOut) noexcept;
+    // Whether the record FindMachine gave for a listed name may be used; one that may
+    // not is left out, under leftOut.
+    bool Answers(HostMachine* machine, const char* name, LeftOut& leftOut) noexcept;
     void CaptureName(const char* name, std::int32_t count) noexcept;
     void RestoreName(const char* name) noexcept;
 
