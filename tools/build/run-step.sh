@@ -34,6 +34,10 @@ if [ -d "$log" ]; then
     echo "run-step.sh: $log is a folder, not a log file (tools/build/run-step.sh --help shows the usage)" >&2
     exit 2
 fi
+if [ -e "$log" ] && [ ! -f "$log" ]; then
+    echo "run-step.sh: $log is no regular file, so it cannot be a log file (tools/build/run-step.sh --help shows the usage)" >&2
+    exit 2
+fi
 # The nearest folder of the log that exists already: the rest is made below it.
 above=$(dirname "$log")
 while [ ! -e "$above" ]; do above=$(dirname "$above"); done

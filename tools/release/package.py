@@ -38,7 +38,7 @@ ZIP_FILE_MODE = 0o100644  # a plain file that its owner writes and everyone read
 # The file that marks an output folder as package.py's own.
 MARKER = ".package-output"
 MARKER_TEXT = "The output of tools/release/package.py, which replaces its files here at each run.\n"
-VERSION = re.compile(r"[0-9A-Za-z][0-9A-Za-z.+-]{0,63}")
+VERSION = re.compile(r"[0-9]+(\.[0-9]+)*([.+-][0-9A-Za-z]+)*")
 UTF8_BOM = b"\xef\xbb\xbf"
 
 
@@ -100,7 +100,7 @@ def parse(args):
         if option not in OPTIONS:
             raise UsageError(f"unknown option {option}" if option.startswith("-")
                              else f"unexpected argument {option}: every value follows its option")
-        if index + 1 == len(args) or args[index + 1] == "":
+        if index + 1 == len(args) or args[index + 1] == "" or args[index + 1].startswith("-"):
             raise UsageError(f"{option} needs a value after it")
         key = option[2:].replace("-", "_")
         if key in values:
@@ -117,8 +117,8 @@ def main(argv):
     options = parse(argv[1:])
     version, out_dir, zip_name = options["version"], options["out_dir"], options["zip_name"]
     if not VERSION.fullmatch(version):
-        raise BadInput(f"--version {version!r} is not a version: give digits and letters with dots or dashes, "
-                       "such as 1.1.0")
+        raise BadInput(f"--version {version!r} is not a version: give numbers with dots, then any "
+                       "letters after a dot, dash or plus, such as 1.1.0 or 1.2.0-rc1")
     if not os.path.isdir(options["source_dir"]):
         raise BadInput(f"--source-dir {options['source_dir']}: no such folder")
     if os.path.basename(zip_name) != zip_name or zip_name in ("", ".", ".."):

@@ -64,7 +64,7 @@ def refusals(source, work, dll, faults):
         ("a README that is not text", {"readme": binary},
          f"--readme {binary} is not a README: byte 0xe9 at offset 7 is not text (UTF-8)"),
         ("a version with a blank", {"version": "1 0"},
-         "--version '1 0' is not a version: give digits and letters with dots or dashes, such as 1.1.0"),
+         "--version '1 0' is not a version: give numbers with dots, then any letters after a dot, dash or plus, such as 1.1.0 or 1.2.0-rc1"),
         ("a time that is no number", {"env": {"SOURCE_DATE_EPOCH": "soon"}},
          "SOURCE_DATE_EPOCH 'soon' is not a whole number of seconds since 1970"),
     ):
