@@ -84,7 +84,7 @@ help:
 	@echo "make demo         builds what the demo needs (the DLL, the demo host, the block checker) and shows"
 	@echo "                  the machine at work in a host under Wine"
 	@echo "make block-check  builds the block checker, build/release/tools/block-check"
-	@echo "make check        runs every test (about 6 minutes, 3 of them fuzzing: FUZZ_SECONDS=5 make check"
+	@echo "make check        runs every test (about 13 minutes, 3 of them fuzzing: FUZZ_SECONDS=5 make check"
 	@echo "                  for less) and ends with a summary; its steps, each a target of its own:"
 	@awk -F'|' '/^check-/ { printf "  %-28s%s\n", $$1, $$2 }' $(CHECK_STEPS_FILE)
 	@echo "  check-fuzz                  the fuzz steps together, FUZZ_SECONDS (default 60) each"
