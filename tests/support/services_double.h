@@ -12,7 +12,6 @@
 // the other kind of host gives them.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "host/host_machine.h"
@@ -46,15 +45,13 @@ public:
     void* probeAnswer;
     std::int32_t position = 0;
     MachineOpsExt* registered = nullptr;  // the face of the last RegisterExtension
-    std::array<std::uint8_t, 256> ownRecord{};  // this machine's record, unless a double keeps it elsewhere
 
 protected:
     ServicesDouble(std::int32_t hostVersion, void* probe);
     ~ServicesDouble() = default;
 
-    // For a double whose machine's own record lives elsewhere.
+    // This machine's record, which each double keeps and names in its constructor.
     void KeepOwnRecordAt(HostMachine* record) { own_ = record; }
-    HostMachine* OwnRecord() const { return own_; }
 
     void Check(bool holds, const char* what) {
         if (!holds) Fault(what);
@@ -63,5 +60,5 @@ protected:
     virtual void Fault(const char* what);
 
 private:
-    HostMachine* own_;
+    HostMachine* own_ = nullptr;
 };
