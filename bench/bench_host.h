@@ -57,6 +57,7 @@ private:
     std::array<std::uint8_t, 256> ownRecord_{};
 };
 
+// The streams of the benchmarks: the kit's pair, bare, built once (bench_host.cpp).
 using BenchInput = kit::BasicInputStream<DataInput, kit::Streaming::Bare>;
 using BenchOutput = kit::BasicOutputStream<DataOutput, kit::Streaming::Bare>;
 extern template class kit::BasicInputStream<DataInput, kit::Streaming::Bare>;

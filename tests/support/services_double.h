@@ -5,7 +5,8 @@
 // the program with a message, unless a double says otherwise (the fuzz hosts tell
 // the story of their run first). Each double adds its own song, with its listing
 // (43) and lookup (44), and what it does besides: HostDouble records every call, the
-// fuzz hosts check their songs' calls too, the benchmarks' host answers at no cost.
+// fuzz hosts check their songs' calls too, the benchmarks' host answers at the cost of
+// the checks' comparisons alone.
 //
 // The calls that only a host keeping the mute states itself offers (46, 93, 121,
 // 122) are faults here, as on a host whose records hold the mute byte: a double of
