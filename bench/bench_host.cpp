@@ -28,6 +28,7 @@ BenchHost::BenchHost(std::size_t machines)
         byName_.emplace(std::string_view(name, static_cast<std::size_t>(length)), i);
     }
     ListIn(Order::Stored);
+    KeepOwnRecordAt(reinterpret_cast<HostMachine*>(ownRecord_.data()));
 }
 
 void BenchHost::ListIn(Order order) {

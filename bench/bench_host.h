@@ -7,6 +7,7 @@
 // streams are the kit's pair, bare: they copy bytes and nothing more.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -53,8 +54,10 @@ private:
     std::vector<std::uint8_t> records_;  // machine i's record starts at byte i
     std::vector<std::size_t> listing_;
     std::unordered_map<std::string_view, std::size_t> byName_;  // for names the host did not list
+    std::array<std::uint8_t, 256> ownRecord_{};
 };
 
+// The streams of the benchmarks: the kit's pair, bare, built once (bench_host.cpp).
 using BenchInput = kit::BasicInputStream<DataInput, kit::Streaming::Bare>;
 using BenchOutput = kit::BasicOutputStream<DataOutput, kit::Streaming::Bare>;
 extern template class kit::BasicInputStream<DataInput, kit::Streaming::Bare>;

@@ -19,6 +19,7 @@ std::vector<std::uint8_t> SavedBlock(std::size_t machines) {
     MachineOps* machine = NewMachine(host);
     machine->Init(nullptr);
     BenchOutput output;
+    output.Reserve(BlockCapacity(machines));
     machine->Save(&output);
     machine->Destroy(1);
     return output.Bytes();

@@ -30,6 +30,7 @@ FuzzHost::FuzzHost(HostKind hostKind, std::span<const std::uint8_t> data)
     : ServicesDouble(hostKind == HostKind::Services ? 2 : hostKind == HostKind::FixedPlace ? 1 : 0,
                      hostKind == HostKind::FixedPlace ? nullptr : this),
       kind(hostKind) {
+    KeepOwnRecordAt(reinterpret_cast<HostMachine*>(ownRecord_.data()));
     position = 0x5A5A5A5A;  // set through the services on a host of version 2
     constexpr std::size_t kMostListed = 64;
     std::size_t start = 0;

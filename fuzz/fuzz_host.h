@@ -67,5 +67,6 @@ protected:
 
 private:
     std::unordered_map<std::string, std::size_t> byName_;
+    std::array<std::uint8_t, 256> ownRecord_{};
     const char* listed_ = nullptr;  // the name being written into the sink, while listing
 };

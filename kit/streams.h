@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <span>
+#include <type_traits>
 #include <vector>
 
 namespace kit {
@@ -35,12 +37,14 @@ protected:
     ~DataOutput() = default;
 };
 
-// What a stream does besides copying bytes. Checked, for the tests: it keeps the count
-// of every call, since a test holds the machine to one Read or Write a value, takes
-// calls of no bytes or fewer and no buffer as nothing, and ends a reader that never
-// stops at the end of the block. Bare, for the benchmarks: nothing more, since all of
-// it would be timed with the machine; a bare stream is given what the machine gives a
-// host's stream, a buffer and a count of 0 or more.
+// What a stream does besides copying bytes. Checked, for the tests: it keeps its own
+// copy of the block it reads and the count of every call, since a test holds the
+// machine to one Read or Write a value, takes calls of no bytes or fewer and no buffer
+// as nothing, ends a reader that never stops at the end of the block, and grows its
+// room as a save writes. Bare, for the benchmarks: nothing more, since all of it would
+// be timed with the machine. A bare stream reads a block that the caller keeps, writes
+// into room reserved beforehand for the whole block, and is given what the machine
+// gives a host's stream, a buffer and a count of 0 or more.
 enum class Streaming { Checked, Bare };
 
 // A block handed to init. Reading past its end leaves the rest of the buffer as it
@@ -51,8 +55,10 @@ template <class Face, Streaming kStreaming = Streaming::Checked>
 class BasicInputStream final : public Face {
 public:
     static constexpr int kReadsAtTheEnd = 10000;
+    using Block = std::conditional_t<kStreaming == Streaming::Checked, std::vector<std::uint8_t>,
+                                     std::span<const std::uint8_t>>;
 
-    explicit BasicInputStream(std::vector<std::uint8_t> block) : bytes_(std::move(block)) {}
+    explicit BasicInputStream(Block block) : bytes_(std::move(block)) {}
 
     void Read(void* buffer, std::int32_t count) override {
         const std::size_t left = bytes_.size() - at_;
@@ -80,7 +86,7 @@ private:
         std::abort();
     }
 
-    std::vector<std::uint8_t> bytes_;
+    Block bytes_;
     std::size_t at_ = 0;
     std::vector<std::int32_t> reads_;
     int readsAtTheEnd_ = 0;
@@ -88,18 +94,19 @@ private:
 
 // The bytes a machine writes as its saved block, with the count of every Write when
 // checked, where a Write of no bytes or fewer, or from no buffer, adds nothing. The
-// bytes go into room that grows by doubling and is kept when the stream is cleared, so
-// that a save written again and again into the same stream only copies its bytes.
+// bytes go into room (grown by doubling when checked, reserved when bare) that is kept
+// when the stream is cleared, so that a save written again and again into the same
+// stream only copies its bytes.
 template <class Face, Streaming kStreaming = Streaming::Checked>
 class BasicOutputStream final : public Face {
 public:
     void Write(const void* buffer, std::int32_t count) override {
+        const auto n = static_cast<std::size_t>(count);
         if constexpr (kStreaming == Streaming::Checked) {
             writes_.push_back(count);
             if (count <= 0 || !buffer) return;
+            if (n > room_.size() - size_) room_.resize(std::max(2 * room_.size(), size_ + n));
         }
-        const auto n = static_cast<std::size_t>(count);
-        if (n > room_.size() - size_) [[unlikely]] room_.resize(std::max(2 * room_.size(), size_ + n));
         std::memcpy(room_.data() + size_, buffer, n);
         size_ += n;
     }
@@ -111,7 +118,7 @@ public:
     std::size_t Size() const { return size_; }
     // The count of every Write, in order.
     const std::vector<std::int32_t>& Writes() const { return writes_; }
-    // Room for this many bytes, made now.
+    // Room for this many bytes, made now: a bare stream's room for its whole block.
     void Reserve(std::size_t bytes) {
         if (room_.size() < bytes) room_.resize(bytes);
     }

@@ -21,6 +21,7 @@ std::array<std::uint8_t, 256> HostDouble::ReBuzzRecordPattern() {
 HostDouble::HostDouble(std::int32_t hostVersion, HostShape hostShape)
     : ServicesDouble(hostVersion, reinterpret_cast<void*>(1)), shape(hostShape) {
     if (shape == HostShape::ReBuzz) ownRecord = ReBuzzRecordPattern();
+    KeepOwnRecordAt(reinterpret_cast<HostMachine*>(ownRecord.data()));
 }
 
 HostDouble::Machine& HostDouble::Add(const std::string& name, std::uint8_t mute) {

@@ -62,6 +62,7 @@ public:
     std::function<void(DataOutput& sink)> lister;
     std::vector<DataOutput*> sinks;  // the sink of every ListMachineNames call
     HostShape shape;
+    std::array<std::uint8_t, 256> ownRecord{};  // what ThisMachine returns; the pattern on ReBuzz
 
     void* ProbeExtendedServices(std::int32_t a, std::int32_t b) override;
     void RegisterExtension(MachineOpsExt* extension) override;

@@ -3,8 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-ServicesDouble::ServicesDouble(std::int32_t hostVersion, void* probe)
-    : version(hostVersion), probeAnswer(probe), own_(reinterpret_cast<HostMachine*>(ownRecord.data())) {}
+ServicesDouble::ServicesDouble(std::int32_t hostVersion, void* probe) : version(hostVersion), probeAnswer(probe) {}
 
 void ServicesDouble::Fault(const char* what) {
     std::fprintf(stderr, "host double: the machine broke a rule of the host: %s\n", what);

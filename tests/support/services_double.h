@@ -5,14 +5,14 @@
 // the program with a message, unless a double says otherwise (the fuzz hosts tell
 // the story of their run first). Each double adds its own song, with its listing
 // (43) and lookup (44), and what it does besides: HostDouble records every call, the
-// fuzz hosts check their songs' calls too, the benchmarks' host answers at no cost.
+// fuzz hosts check their songs' calls too, the benchmarks' host answers at the cost of
+// the checks' comparisons alone.
 //
 // The calls that only a host keeping the mute states itself offers (46, 93, 121,
 // 122) are faults here, as on a host whose records hold the mute byte: a double of
 // the other kind of host gives them.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "host/host_machine.h"
@@ -46,15 +46,13 @@ public:
     void* probeAnswer;
     std::int32_t position = 0;
     MachineOpsExt* registered = nullptr;  // the face of the last RegisterExtension
-    std::array<std::uint8_t, 256> ownRecord{};  // this machine's record, unless a double keeps it elsewhere
 
 protected:
     ServicesDouble(std::int32_t hostVersion, void* probe);
     ~ServicesDouble() = default;
 
-    // For a double whose machine's own record lives elsewhere.
+    // This machine's record, which each double keeps and names in its constructor.
     void KeepOwnRecordAt(HostMachine* record) { own_ = record; }
-    HostMachine* OwnRecord() const { return own_; }
 
     void Check(bool holds, const char* what) {
         if (!holds) Fault(what);
@@ -63,5 +61,5 @@ protected:
     virtual void Fault(const char* what);
 
 private:
-    HostMachine* own_;
+    HostMachine* own_ = nullptr;
 };
