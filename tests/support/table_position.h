@@ -15,8 +15,8 @@ std::ptrdiff_t PositionOf(Member member) {
         std::ptrdiff_t adjustment;
     };
     static_assert(sizeof(Member) == sizeof(Representation));
-    Representation parts;
-    std::memcpy(&parts, &member, sizeof parts);
-    if (parts.pointer % sizeof(void*) != 1 || parts.adjustment != 0) return -1;
-    return static_cast<std::ptrdiff_t>((parts.pointer - 1) / sizeof(void*));
+    Representation fields;
+    std::memcpy(&fields, &member, sizeof fields);
+    if (fields.pointer % sizeof(void*) != 1 || fields.adjustment != 0) return -1;
+    return static_cast<std::ptrdiff_t>((fields.pointer - 1) / sizeof(void*));
 }
